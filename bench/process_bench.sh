@@ -32,11 +32,13 @@ wait_for_window() {
   done
 }
 
-# Milliseconds from exec to the window being mapped, once, and the CPU milliseconds the
-# program had used by then, over all of its threads, those already ended included (the kernel's
-# task clock, which a busy machine does not stretch as it stretches the wall clock). first_map
-# waits for the server's own map event: polling with xdotool rounded each start up to the poll's
-# period and took a core of the two from the program it measured.
+# From exec to the window being mapped and then to its first drawing, once: milliseconds and the
+# CPU milliseconds the program had used by each, over all of its threads, those already ended
+# included (the kernel's task clock, which a busy machine does not stretch as it stretches the
+# wall clock). The first frame is the first drawing into the mapped window: a program may map its
+# window first and do much of its work after, before anything can be seen. first_map waits for
+# the server's own events: polling with xdotool rounded each start up to the poll's period and
+# took a core of the two from the program it measured.
 first_frame() {
   local exe=$1 title=$2
   (cd "$work" && exec "$first_map" "$title" "$exe")
@@ -75,17 +77,19 @@ tristate_off() {
 # Start-up: the best and the median of $runs for each program, the three taking turns so that a
 # slow moment of the machine does not fall on one of them alone. The best is the floor the
 # machine allows; the median is what a start usually costs, which one lucky run does not move.
-declare -A walls cpus
+declare -A walls cpus map_walls map_cpus
 for _ in $(seq "$runs"); do
   for who in v p m; do
     case $who in
-      v) read -r t c < <(first_frame "$vellix" '^Vellix') ;;
-      p) read -r t c < <(first_frame "$peer" '^Qt peer of Vellix$') ;;
-      m) read -r t c < <(first_frame "$minimal" '^Minimal Qt$') ;;
+      v) read -r mt mc t c < <(first_frame "$vellix" '^Vellix') ;;
+      p) read -r mt mc t c < <(first_frame "$peer" '^Qt peer of Vellix$') ;;
+      m) read -r mt mc t c < <(first_frame "$minimal" '^Minimal Qt$') ;;
     esac
-    [[ -n ${t:-} ]] || { echo "process_bench: a start of '$who' gave no figure" >&2; exit 1; }
+    [[ -n ${c:-} ]] || { echo "process_bench: a start of '$who' gave no figure" >&2; exit 1; }
     walls[$who]+="$t "
     cpus[$who]+="$c "
+    map_walls[$who]+="$mt "
+    map_cpus[$who]+="$mc "
   done
 done
 best() { tr ' ' '\n' <<<"$1" | sed '/^$/d' | sort -g | head -n1; }
@@ -99,6 +103,10 @@ echo "start_to_first_frame_ms $(best "${walls[v]}") $(best "${walls[p]}") $(best
 echo "cpu_to_first_frame_ms $(best "${cpus[v]}") $(best "${cpus[p]}") $(best "${cpus[m]}")"
 echo "median_start_to_first_frame_ms $(median "${walls[v]}") $(median "${walls[p]}") $(median "${walls[m]}")"
 echo "median_cpu_to_first_frame_ms $(median "${cpus[v]}") $(median "${cpus[p]}") $(median "${cpus[m]}")"
+echo "map_start_ms $(best "${map_walls[v]}") $(best "${map_walls[p]}") $(best "${map_walls[m]}")"
+echo "map_cpu_ms $(best "${map_cpus[v]}") $(best "${map_cpus[p]}") $(best "${map_cpus[m]}")"
+echo "median_map_start_ms $(median "${map_walls[v]}") $(median "${map_walls[p]}") $(median "${map_walls[m]}")"
+echo "median_map_cpu_ms $(median "${map_cpus[v]}") $(median "${map_cpus[p]}") $(median "${map_cpus[m]}")"
 echo "idle_cpu_seconds_per_${idle}s $cpu_v $cpu_p $cpu_m"
 echo "peak_rss_kib $mem_v $mem_p $mem_m"
 echo "tristate_cleared_idle_cpu_seconds_per_${idle}s $cpu_t $cpu_v"

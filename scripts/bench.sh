@@ -3,7 +3,7 @@
 # Usage: scripts/bench.sh [idle seconds, default 60]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh test
+bash scripts/deps.sh bench
 dir=build/bench
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELLIX_BENCH=ON -DVELLIX_TESTS=OFF >/dev/null
 cmake --build "$dir" >/dev/null
@@ -75,11 +75,15 @@ if [[ -x "$dir/src/vellix" && -x "$dir/bench/peer_qt_panel" && -x "$dir/bench/mi
   row "CPU time to first frame (ms)" "$(figure cpu_to 2)" "$(figure cpu_to 3)" "Qt Widgets peer; goal <= 1.0"
   row "median CPU time to first frame (ms)" "$(figure median_cpu 2)" "$(figure median_cpu 3)" "Qt Widgets peer; goal <= 1.0"
   row "CPU time to first frame (ms)" "$(figure cpu_to 2)" "$(figure cpu_to 4)" "minimal Qt window (floor)"
+  row "median start to window mapped (ms)" "$(figure median_map_start 2)" "$(figure median_map_start 3)" "Qt Widgets peer"
+  row "median CPU time to window mapped (ms)" "$(figure median_map_cpu 2)" "$(figure median_map_cpu 3)" "Qt Widgets peer"
   row "idle CPU seconds in ${1:-60} s" "$(figure idle 2)" "$(figure idle 3)" "Qt Widgets peer; goal <= 1.0"
   row "idle CPU seconds in ${1:-60} s" "$(figure idle 2)" "$(figure idle 4)" "minimal Qt window (floor)"
   row "peak resident memory (KiB)" "$(figure peak 2)" "$(figure peak 3)" "Qt Widgets peer; goal <= 1.0"
   row "peak resident memory (KiB)" "$(figure peak 2)" "$(figure peak 4)" "minimal Qt window (floor)"
   row "idle CPU, TriState cleared, in ${1:-60} s" "$(figure tristate 2)" "$(figure tristate 3)" "TriState set; goal: within noise"
+  read -r _ insn_v insn_p < <(bash bench/instructions_to_frame.sh "$dir/src/vellix" "$dir/bench/peer_qt_panel" || true) || true
+  row "instructions to frame at rest (M)" "${insn_v:-}" "${insn_p:-}" "Qt Widgets peer; user space only"
 fi
 
 printf '%-38s %14s %14s %8s  %s\n' "figure" "value" "reference" "ratio" "reference is"

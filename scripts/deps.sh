@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the project needs, only those missing, so a second run is quick.
-# Usage: scripts/deps.sh [build|test|qemu]
+# Usage: scripts/deps.sh [build|test|qemu|bench]
 set -euo pipefail
 
 # libxcb1-dev, libxau-dev and libwayland-dev: the display check asks X and Wayland servers with
@@ -21,11 +21,16 @@ test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-apps imag
            dbus-daemon dbus-bin at-spi2-core python3-pyatspi sigrok-cli gtkwave
            "${qemu_pkgs[@]}")
 
+# The benchmarks' own: libxcb-damage0-dev, for seeing from outside when a window is first drawn;
+# valgrind, whose instruction counts do not move with the machine's load.
+bench_pkgs=(libxcb-damage0-dev valgrind)
+
 case "${1:-build}" in
   build) want=("${build_pkgs[@]}") ;;
   test) want=("${build_pkgs[@]}" "${test_pkgs[@]}") ;;
   qemu) want=("${qemu_pkgs[@]}") ;;
-  *) echo "usage: $0 [build|test|qemu]" >&2; exit 2 ;;
+  bench) want=("${build_pkgs[@]}" "${test_pkgs[@]}" "${bench_pkgs[@]}") ;;
+  *) echo "usage: $0 [build|test|qemu|bench]" >&2; exit 2 ;;
 esac
 
 missing=()
