@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "ui/qt/deadline.h"
-#include "ui/qt/font_preload.h"
 #include "ui/qt/platform_plugin.h"
 #include "ui/qt/wayland_check.h"
 #include "ui/qt/x11_check.h"
@@ -191,10 +190,6 @@ DisplayChoice ChooseDisplay(std::chrono::milliseconds timeout)
     std::vector<Entry> entries;
     for (const QString& text : list)
         entries.push_back(EntryOf(text));
-    // Qt's fonts load beside Qt's start once a platform is chosen: Qt is then about to start.
-    std::shared_ptr<FontConfigPreload> fonts;
-    if (!entries.empty())
-        fonts = std::make_shared<FontConfigPreload>();
     Checker checker(timeout);
     for (const Entry& entry : entries)
         if (NeedOf(entry.name) == Need::X11)
@@ -205,8 +200,6 @@ DisplayChoice ChooseDisplay(std::chrono::milliseconds timeout)
         if (problem.empty()) {
             choice.platform = entry.text;
             choice.problem.clear();
-            fonts->Begin();
-            choice.fontsLoading = fonts;
             if (NeedOf(entry.name) == Need::X11)
                 choice.serverHeld = checker.Connection();
             return choice;
