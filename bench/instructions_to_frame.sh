@@ -37,7 +37,7 @@ count() {
   ((tries < 600)) || { echo "instructions_to_frame: no window '$title' in 60 s" >&2; exit 1; }
   sleep 1
   callgrind_control --dump "$run_pid" >/dev/null 2>&1
-  kill "$run_pid"
+  kill "$run_pid" 2>/dev/null || true
   wait "$run_pid" 2>/dev/null || true
   # The program's dump. A child it forked (the D-Bus library's autolaunch, where no session bus
   # is set) writes a file of its own that counts the parent's instructions before the fork again,
