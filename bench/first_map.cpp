@@ -84,6 +84,12 @@ long long Nanoseconds(int counter)
     return read(counter, &ns, sizeof ns) == static_cast<ssize_t>(sizeof ns) ? static_cast<long long>(ns) : -1;
 }
 
+// The moments a window is seen: mapped, then drawn into.
+struct Moment {
+    Clock::time_point when;
+    long long cpuNs;
+};
+
 struct Started {
     pid_t pid;
     int go;  // written once to let the child run the program
@@ -121,12 +127,6 @@ void End(pid_t pid)
 }
 
 }  // namespace
-
-// The first moments a window is seen: mapped, then drawn into.
-struct Moment {
-    Clock::time_point when;
-    long long cpuNs;
-};
 
 int main(int argc, char** argv)
 {
@@ -179,7 +179,8 @@ int main(int argc, char** argv)
     }
     close(go);
     // Each top-level window is watched for drawing from its creation, before it can be mapped
-    // and drawn: the report comes once when nothing drawn turns into something drawn.
+    // and drawn. The server reports once, when nothing drawn turns into something drawn, so a
+    // window drawn into before its map could not give the moment after it.
     std::map<xcb_window_t, bool> drawn;
     xcb_window_t matched = XCB_WINDOW_NONE;
     std::optional<Moment> mapped;
