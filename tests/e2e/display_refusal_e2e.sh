@@ -28,8 +28,7 @@ xvfb_pid=$!
 read -r -t 15 -u "$fd" number || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 exec {fd}>&-
 unset WAYLAND_DISPLAY WAYLAND_SOCKET QT_QPA_PLATFORM
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR" "$work/run"
+mkdir "$work/run"
 
 # A display number with no server behind it.
 dead=700

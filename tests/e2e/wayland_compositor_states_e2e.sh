@@ -34,8 +34,6 @@ source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
 # weston's window fills the X screen, so the pointer is always over it and keys go to it.
 start_xvfb "$work" 1024x768x24 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
 socket=vellix-states
 start_weston "$work" "$socket" x11-backend.so 1024 768 || fail "weston did not start: $(cat "$work/weston.log")"
 

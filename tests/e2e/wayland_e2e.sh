@@ -20,8 +20,6 @@ make_workdir app_pid weston_pid
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # A private runtime directory and socket; no X display, so nothing can fall back to it.
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset DISPLAY QT_QPA_PLATFORM WAYLAND_SOCKET
 export WAYLAND_DISPLAY=vellix-test
 # --debug lets weston-screenshooter take a picture of the screen.
