@@ -49,10 +49,44 @@ private:
     std::map<std::string, Var> m_saved;
 };
 
+// Listens on the first X display number from 900 that nothing holds, in the abstract namespace
+// where local X servers listen, and gives it in `number`; -1 if none is free. Display numbers
+// are the machine's, not the test's: fixed ones meet other test runs on a busy machine.
+int ListenOnFreeXDisplay(int& number)
+{
+    for (number = 900; number < 1000; ++number) {
+        const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
+        if (fs::exists(path))
+            continue;
+        int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        path.copy(addr.sun_path + 1, path.size());
+        auto len = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + path.size());
+        if (bind(fd, reinterpret_cast<sockaddr*>(&addr), len) == 0 && listen(fd, 16) == 0)
+            return fd;
+        close(fd);
+    }
+    number = -1;
+    return -1;
+}
+
+// A display number with no server behind it, found free just now.
+std::string UnusedXDisplay()
+{
+    int number = -1;
+    int fd = ListenOnFreeXDisplay(number);
+    if (fd >= 0)
+        close(fd);
+    return ":" + std::to_string(number);
+}
+
 // A local socket that accepts connections into its queue and never says a word, as a server
 // that hangs would; `abstract` puts it in the abstract namespace, leaving no file.
 class SilentListener {
 public:
+    // On a free X display number, as a hung X server.
+    SilentListener() : m_fd(ListenOnFreeXDisplay(m_number)), m_ok(m_fd >= 0) {}
     SilentListener(const std::string& path, bool abstract)
     {
         m_fd = socket(AF_UNIX, SOCK_STREAM, 0);
@@ -63,11 +97,17 @@ public:
         auto len = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size());
         m_ok = bind(m_fd, reinterpret_cast<sockaddr*>(&addr), len) == 0 && listen(m_fd, 16) == 0;
     }
-    ~SilentListener() { close(m_fd); }
+    ~SilentListener()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
     bool Ok() const { return m_ok; }
+    std::string Display() const { return ":" + std::to_string(m_number); }
 
 private:
-    int m_fd;
+    int m_number = -1;
+    int m_fd = -1;
     bool m_ok = false;
 };
 
@@ -115,15 +155,17 @@ TEST(DisplayProbeTest, ChoosesAPlatformQtCanOpenOrSaysWhyNot)
     displaytest::WriteCookieFile(cookieFile);
     displaytest::XServer guarded(cookieFile);
     displaytest::Compositor compositor(runtime, "wl-live");
-    // A display number nobody uses (917), with a server that never answers, and a dead one (918).
-    SilentListener silentX("/tmp/.X11-unix/X917", true);
+    // A display number with a server that never answers, and one with none.
+    SilentListener silentX;
     ASSERT_TRUE(silentX.Ok());
+    const std::string silent = silentX.Display();
+    const std::string dead = UnusedXDisplay();
     SilentListener silentWayland((runtime / "wl-silent").string(), false);
     ASSERT_TRUE(silentWayland.Ok());
     DeadSocket(runtime / "wl-dead");
     fs::path noCookies = runtime / "no-cookies";
 
-    std::string live = x.Ok() ? x.Display() : ":919";
+    std::string live = x.Ok() ? x.Display() : dead;
     struct Case {
         const char* name;
         Var platform, wayland, display;
@@ -152,8 +194,8 @@ TEST(DisplayProbeTest, ChoosesAPlatformQtCanOpenOrSaysWhyNot)
         {"X server lacks screen 1", {}, {}, live + ".1", true, true, "", "the X display " + live + ".1 has no screen 1"},
         {"X server without our cookie", {}, {}, guarded.Display(), true, true, "",
          "the X display " + guarded.Display() + " refused the connection (Authorization required"},
-        {"no X server on that number", {}, {}, ":918", false, true, "", "the X display :918 cannot be reached"},
-        {"X server that never answers", {}, {}, ":917", false, true, "", "the X display :917 did not answer within 500 ms"},
+        {"no X server on that number", {}, {}, dead, false, true, "", "the X display " + dead + " cannot be reached"},
+        {"X server that never answers", {}, {}, silent, false, true, "", "the X display " + silent + " did not answer within 500 ms"},
         {"malformed DISPLAY", {}, {}, "nonsense", false, true, "", "DISPLAY \"nonsense\" is not an X display name"},
         {"X chosen, none set", "xcb", "wl-live", {}, false, true, "", "no X display is set"},
         {"Wayland compositor answers", {}, "wl-live", {}, true, true, "wayland", ""},
@@ -163,8 +205,8 @@ TEST(DisplayProbeTest, ChoosesAPlatformQtCanOpenOrSaysWhyNot)
          "the Wayland display wl-silent did not answer within 500 ms"},
         {"dead Wayland socket", {}, "wl-dead", {}, false, true, "", "the Wayland display wl-dead cannot be reached"},
         {"dead Wayland socket, X accepts", {}, "wl-dead", live, true, true, "xcb", ""},
-        {"Wayland then X, both dead", "wayland;xcb", "wl-dead", ":918", false, true, "",
-         "wl-dead cannot be reached (Connection refused); the X display :918 cannot be reached"},
+        {"Wayland then X, both dead", "wayland;xcb", "wl-dead", dead, false, true, "",
+         "wl-dead cannot be reached (Connection refused); the X display " + dead + " cannot be reached"},
         {"Wayland without Qt's plugin", {}, "wl-live", {}, true, false, "",
          "no Qt platform plugin for \"wayland\" is installed (Debian package qt6-wayland), so the Wayland display wl-live cannot be used"},
     };
@@ -198,14 +240,14 @@ TEST(DisplayProbeTest, TwoSilentServersCostOneDeadline)
 {
     fs::path runtime = fs::temp_directory_path() / ("vellix-display-silent-" + std::to_string(getpid()));
     fs::create_directories(runtime);
-    SilentListener silentX("/tmp/.X11-unix/X916", true);
+    SilentListener silentX;
     SilentListener silentWayland((runtime / "wl-silent").string(), false);
     ASSERT_TRUE(silentX.Ok() && silentWayland.Ok());
     Env env;
     env.Set("QT_QPA_PLATFORM", {});
     env.Set("WAYLAND_SOCKET", {});
     env.Set("WAYLAND_DISPLAY", "wl-silent");
-    env.Set("DISPLAY", ":916");
+    env.Set("DISPLAY", silentX.Display());
     env.Set("XDG_RUNTIME_DIR", runtime.string());
     constexpr std::chrono::milliseconds kOne{1500};
     auto start = std::chrono::steady_clock::now();
@@ -213,7 +255,7 @@ TEST(DisplayProbeTest, TwoSilentServersCostOneDeadline)
     auto took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(choice.platform, "");
     EXPECT_NE(choice.problem.find("the Wayland display wl-silent did not answer within 1500 ms; "
-                                  "the X display :916 did not answer within 1500 ms"),
+                                  "the X display " + silentX.Display() + " did not answer within 1500 ms"),
               std::string::npos)
         << choice.problem;
     // Waiting for them one after the other would take 3 s.
@@ -348,7 +390,7 @@ TEST(DisplayProbeTest, AServerThatEndsWithItsLastClientIsHeldForQt)
 // it are passed through to the real server.
 class DroppingProxy {
 public:
-    DroppingProxy(int number, const std::string& realDisplay) : m_listener(Listen(number))
+    explicit DroppingProxy(const std::string& realDisplay) : m_listener(ListenOnFreeXDisplay(m_number))
     {
         m_real = "/tmp/.X11-unix/X" + realDisplay.substr(1);
         if (m_listener >= 0)
@@ -364,22 +406,9 @@ public:
     }
     bool Ok() const { return m_listener >= 0; }
     int Dropped() const { return m_dropped; }
+    std::string Display() const { return ":" + std::to_string(m_number); }
 
 private:
-    static int Listen(int number)
-    {
-        int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un addr{};
-        addr.sun_family = AF_UNIX;
-        std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
-        path.copy(addr.sun_path + 1, path.size());
-        auto len = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + path.size());
-        if (bind(fd, reinterpret_cast<sockaddr*>(&addr), len) != 0 || listen(fd, 16) != 0) {
-            close(fd);
-            return -1;
-        }
-        return fd;
-    }
     int ConnectReal() const
     {
         int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -429,6 +458,8 @@ private:
         }
     }
 
+    // The number is given by the listening call, so it comes first.
+    int m_number = -1;
     int m_listener;
     std::string m_real;
     std::atomic<bool> m_stop{false};
@@ -440,15 +471,10 @@ private:
 // leaves the connection open after, or, without one, by hanging up at once.
 class WrongServer {
 public:
-    WrongServer(int number, std::optional<std::string> greeting) : m_greeting(std::move(greeting))
+    explicit WrongServer(std::optional<std::string> greeting)
+        : m_greeting(std::move(greeting)), m_listener(ListenOnFreeXDisplay(m_number))
     {
-        m_listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un addr{};
-        addr.sun_family = AF_UNIX;
-        std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
-        path.copy(addr.sun_path + 1, path.size());
-        auto len = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + path.size());
-        if (bind(m_listener, reinterpret_cast<sockaddr*>(&addr), len) == 0 && listen(m_listener, 16) == 0)
+        if (m_listener >= 0)
             m_thread = std::thread([this] { Serve(); });
     }
     ~WrongServer()
@@ -461,6 +487,7 @@ public:
         close(m_listener);
     }
     bool Ok() const { return m_thread.joinable(); }
+    std::string Display() const { return ":" + std::to_string(m_number); }
 
 private:
     void Serve()
@@ -482,6 +509,7 @@ private:
     }
 
     std::optional<std::string> m_greeting;
+    int m_number = -1;  // given by the listening call, so it comes before the listener
     int m_listener = -1;
     std::vector<int> m_clients;
     std::atomic<bool> m_stop{false};
@@ -499,20 +527,21 @@ TEST(DisplayProbeTest, WhatIsNoXServerIsToldApartWithoutWaiting)
         std::optional<std::string> greeting;
         std::string problem;
     } cases[] = {
-        {"a web server", "HTTP/1.1 400 Bad Request\r\n\r\n", "the X display :913 did not answer as an X server"},
-        {"hangs up on every client", std::nullopt, "the X display :913 closed the connection without answering"},
+        {"a web server", "HTTP/1.1 400 Bad Request\r\n\r\n", "did not answer as an X server"},
+        {"hangs up on every client", std::nullopt, "closed the connection without answering"},
     };
     constexpr std::chrono::milliseconds kLong{3000};
     for (const Case& c : cases) {
-        WrongServer server(913, c.greeting);
+        WrongServer server(c.greeting);
         ASSERT_TRUE(server.Ok()) << c.name;
         Env env;
-        OnlyX(env, ":913", dir);
+        OnlyX(env, server.Display(), dir);
         auto start = std::chrono::steady_clock::now();
         ui::qt::DisplayChoice choice = ui::qt::ChooseDisplay(kLong);
         auto took = std::chrono::steady_clock::now() - start;
         EXPECT_EQ(choice.platform, "") << c.name;
-        EXPECT_NE(choice.problem.find(c.problem), std::string::npos) << c.name << ": " << choice.problem;
+        EXPECT_NE(choice.problem.find("the X display " + server.Display() + " " + c.problem), std::string::npos)
+            << c.name << ": " << choice.problem;
         EXPECT_LT(took, kLong / 2) << c.name << ": " << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
     }
     fs::remove_all(dir);
@@ -523,12 +552,12 @@ TEST(DisplayProbeTest, AClientDroppedDuringAServerResetIsTriedAgain)
     displaytest::XServer x;
     if (!x.Ok())
         GTEST_SKIP() << "Xvfb is missing";
-    DroppingProxy proxy(915, x.Display());
+    DroppingProxy proxy(x.Display());
     ASSERT_TRUE(proxy.Ok());
     fs::path dir = fs::temp_directory_path() / ("vellix-display-dropped-" + std::to_string(getpid()));
     fs::create_directories(dir);
     Env env;
-    OnlyX(env, ":915", dir);
+    OnlyX(env, proxy.Display(), dir);
     ui::qt::DisplayChoice choice = ui::qt::ChooseDisplay(kTimeout);
     EXPECT_EQ(proxy.Dropped(), 1);
     EXPECT_EQ(choice.platform, "xcb") << choice.problem;
