@@ -12,7 +12,7 @@ namespace {
 
 constexpr Qt::WindowStates kLarge = Qt::WindowMaximized | Qt::WindowFullScreen;
 
-bool OnWayland() { return QGuiApplication::platformName().startsWith("wayland"); }
+}  // namespace
 
 // One top-level window: refuses maximized and full-screen states while the widget is of a fixed
 // size, whoever asks for them, and keeps the window at the widget's size.
@@ -24,17 +24,17 @@ bool OnWayland() { return QGuiApplication::platformName().startsWith("wayland");
 // fixed size there: the native window keeps the widget's size as its minimum and has no maximum.
 // A granted large state is taken for the moment it lasts, then given back; any other size the
 // compositor imposes is undone.
-class Guard : public QObject {
+class FixedSizeGuard : public QObject {
 public:
-    explicit Guard(QWidget* top) : QObject(top), m_top(top)
+    explicit FixedSizeGuard(QWidget* top)
+        : QObject(top), m_top(top), m_onWayland(QGuiApplication::platformName().startsWith("wayland"))
     {
-        setObjectName("vellix-fixed-size-guard");
-        connect(top->windowHandle(), &QWindow::windowStateChanged, this, &Guard::StateChanged);
+        connect(top->windowHandle(), &QWindow::windowStateChanged, this, &FixedSizeGuard::StateChanged);
         top->installEventFilter(this);
         // A compositor that ignores the request never reports a state back.
         m_settle.setSingleShot(true);
         m_settle.setInterval(1000);
-        connect(&m_settle, &QTimer::timeout, this, &Guard::Settle);
+        connect(&m_settle, &QTimer::timeout, this, &FixedSizeGuard::Settle);
     }
 
     // The widget is about to be shown: its native window is there, not yet on the screen.
@@ -44,14 +44,14 @@ public:
     {
         // Setting the widget's size again also fixes the native window's limits; the widget is
         // resized by it, and its new limits are complete once the call that set them returns.
-        if (watched == m_top && event->type() == QEvent::Resize && OnWayland())
-            QMetaObject::invokeMethod(this, &Guard::KeepSize, Qt::QueuedConnection);
+        if (watched == m_top && event->type() == QEvent::Resize && m_onWayland)
+            QMetaObject::invokeMethod(this, &FixedSizeGuard::KeepSize, Qt::QueuedConnection);
         // Qt's own title bar, made anew when a full-screen state ends, centres the title by a
         // measure taken before its first drawing: one more drawing puts it back in its place.
-        if (watched == m_top && event->type() == QEvent::WindowStateChange && OnWayland() &&
+        if (watched == m_top && event->type() == QEvent::WindowStateChange && m_onWayland &&
             (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowFullScreen) &&
             !(m_top->windowState() & Qt::WindowFullScreen))
-            QMetaObject::invokeMethod(this, &Guard::RedrawTitleBar, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, &FixedSizeGuard::RedrawTitleBar, Qt::QueuedConnection);
         return false;
     }
 
@@ -61,7 +61,7 @@ private:
     void OpenNativeLimits()
     {
         QWindow* window = m_top->windowHandle();
-        if (!OnWayland() || !window || !Fixed())
+        if (!m_onWayland || !window || !Fixed())
             return;
         const QSize open(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         if (window->maximumSize() != open)
@@ -73,11 +73,11 @@ private:
     {
         if (!(state & kLarge) || !Fixed())
             return;
-        if (OnWayland())
+        if (m_onWayland)
             m_settle.start();
         // Elsewhere the window manager is simply told no; on Wayland the compositor is asked to
         // take the state back, and the window keeps what it granted until it has.
-        QMetaObject::invokeMethod(this, &Guard::Refuse, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &FixedSizeGuard::Refuse, Qt::QueuedConnection);
     }
 
     // Large as asked for, or as the platform last reported it: on Wayland the report lags behind.
@@ -120,19 +120,18 @@ private:
     }
 
     QWidget* m_top;
+    const bool m_onWayland;  // the platform is chosen once, before the first window
     QTimer m_settle;
 };
-
-}  // namespace
 
 bool FixedSizeWindows::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Show && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         if (widget->isWindow() && widget->windowHandle()) {
-            auto* guard = widget->findChild<Guard*>("vellix-fixed-size-guard", Qt::FindDirectChildrenOnly);
+            QPointer<FixedSizeGuard>& guard = m_guards[widget];
             if (!guard)
-                guard = new Guard(widget);
+                guard = new FixedSizeGuard(widget);
             guard->Shown();
         }
     }

@@ -5,15 +5,25 @@
 // obey the compositor's size to the pixel or be disconnected.
 #pragma once
 
+#include <QHash>
 #include <QObject>
+#include <QPointer>
+
+class QWidget;
 
 namespace ui::qt {
+
+class FixedSizeGuard;
 
 // Watches every top-level widget the application shows. Install on the application object.
 class FixedSizeWindows : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Each window's guard, made at its first showing; a guard ends with its window.
+    QHash<QWidget*, QPointer<FixedSizeGuard>> m_guards;
 };
 
 }  // namespace ui::qt
