@@ -5,7 +5,7 @@
 #include "cli/run.h"
 #include "cli/std_streams.h"
 #include "cli/startup.h"
-#include "ui/qt/display_probe.h"
+#include "ui/display/display_probe.h"
 #include "ui/qt/qt_frontend_run.h"
 #include "ui/term/term_frontend_run.h"
 
@@ -13,7 +13,7 @@ int main(int argc, char** argv)
 {
     cli::OpenClosedStandardStreams();
     const cli::Program program{"vellix", [] { return cli::InstallPortBus("vellix"); }, [argv] {
-        ui::qt::DisplayChoice display = ui::qt::ChooseDisplay();
+        ui::display::DisplayChoice display = ui::display::ChooseDisplay();
         if (!display.platform.empty())
             return ui::qt::RunApplication(argv[0], std::move(display));
         // A display that is there but refuses us is worth a word; no display at all is the

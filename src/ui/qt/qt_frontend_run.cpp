@@ -9,7 +9,7 @@
 
 namespace ui::qt {
 
-int RunApplication(const char* argv0, DisplayChoice display)
+int RunApplication(const char* argv0, ui::display::DisplayChoice display)
 {
     // Qt sees the program's name and the platform that was found to work, nothing the user
     // typed: the program takes nothing from its command line.

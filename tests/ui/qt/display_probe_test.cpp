@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "display_servers.h"
-#include "ui/qt/display_probe.h"
-#include "ui/qt/x11_check.h"
+#include "ui/display/display_probe.h"
+#include "ui/display/x11_check.h"
 
 namespace {
 
@@ -223,7 +223,7 @@ TEST(DisplayProbeTest, ChoosesAPlatformQtCanOpenOrSaysWhyNot)
         env.Set("XDG_RUNTIME_DIR", runtime.string());
         env.Set("XAUTHORITY", noCookies.string());
         PluginPaths plugins(c.pluginsInstalled);
-        ui::qt::DisplayChoice choice = ui::qt::ChooseDisplay(kTimeout);
+        ui::display::DisplayChoice choice = ui::display::ChooseDisplay(kTimeout);
         EXPECT_EQ(choice.platform, c.chosen) << c.name << ": " << choice.problem;
         if (c.problem.empty())
             EXPECT_EQ(choice.problem, "") << c.name;
@@ -251,7 +251,7 @@ TEST(DisplayProbeTest, TwoSilentServersCostOneDeadline)
     env.Set("XDG_RUNTIME_DIR", runtime.string());
     constexpr std::chrono::milliseconds kOne{1500};
     auto start = std::chrono::steady_clock::now();
-    ui::qt::DisplayChoice choice = ui::qt::ChooseDisplay(kOne);
+    ui::display::DisplayChoice choice = ui::display::ChooseDisplay(kOne);
     auto took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(choice.platform, "");
     EXPECT_NE(choice.problem.find("the Wayland display wl-silent did not answer within 1500 ms; "
@@ -294,7 +294,7 @@ TEST_F(DisplayRefusalTest, TheReasonIsSaidOnceInTheAnswer)
     OnlyX(m_env, m_server->Display(), m_dir);
     auto previous = std::signal(SIGCHLD, SIG_IGN);
     testing::internal::CaptureStderr();
-    ui::qt::DisplayChoice choice = ui::qt::ChooseDisplay(kTimeout);
+    ui::display::DisplayChoice choice = ui::display::ChooseDisplay(kTimeout);
     std::string stderrText = testing::internal::GetCapturedStderr();
     std::signal(SIGCHLD, previous);
     EXPECT_EQ(choice.platform, "");
@@ -309,7 +309,7 @@ TEST_F(DisplayRefusalTest, TheCookieInTheAuthorityFileLetsUsIn)
 {
     OnlyX(m_env, m_server->Display(), m_dir);
     m_env.Set("XAUTHORITY", (m_dir / "cookie").string());
-    ui::qt::DisplayChoice choice = ui::qt::ChooseDisplay(kTimeout);
+    ui::display::DisplayChoice choice = ui::display::ChooseDisplay(kTimeout);
     EXPECT_EQ(choice.platform, "xcb") << choice.problem;
 }
 
@@ -348,7 +348,7 @@ TEST(DisplayProbeTest, TheCookieIsTheOneFiledForTheServerAsReached)
         Env env;
         OnlyX(env, c.display, dir);
         env.Set("XAUTHORITY", (dir / "client").string());
-        ui::qt::DisplayChoice choice = ui::qt::ChooseDisplay(kTimeout);
+        ui::display::DisplayChoice choice = ui::display::ChooseDisplay(kTimeout);
         EXPECT_EQ(choice.platform, c.accepted ? "xcb" : "") << c.name << ": " << choice.problem;
         if (!c.accepted) {
             EXPECT_NE(choice.problem.find("refused the connection ("), std::string::npos) << c.name << ": " << choice.problem;
@@ -370,7 +370,7 @@ TEST(DisplayProbeTest, AServerThatEndsWithItsLastClientIsHeldForQt)
     Env env;
     OnlyX(env, x.Display(), dir);
     {
-        ui::qt::DisplayChoice choice = ui::qt::ChooseDisplay(kTimeout);
+        ui::display::DisplayChoice choice = ui::display::ChooseDisplay(kTimeout);
         ASSERT_EQ(choice.platform, "xcb") << choice.problem;
         // A server left without clients is gone well within this.
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -537,7 +537,7 @@ TEST(DisplayProbeTest, WhatIsNoXServerIsToldApartWithoutWaiting)
         Env env;
         OnlyX(env, server.Display(), dir);
         auto start = std::chrono::steady_clock::now();
-        ui::qt::DisplayChoice choice = ui::qt::ChooseDisplay(kLong);
+        ui::display::DisplayChoice choice = ui::display::ChooseDisplay(kLong);
         auto took = std::chrono::steady_clock::now() - start;
         EXPECT_EQ(choice.platform, "") << c.name;
         EXPECT_NE(choice.problem.find("the X display " + server.Display() + " " + c.problem), std::string::npos)
@@ -558,7 +558,7 @@ TEST(DisplayProbeTest, AClientDroppedDuringAServerResetIsTriedAgain)
     fs::create_directories(dir);
     Env env;
     OnlyX(env, proxy.Display(), dir);
-    ui::qt::DisplayChoice choice = ui::qt::ChooseDisplay(kTimeout);
+    ui::display::DisplayChoice choice = ui::display::ChooseDisplay(kTimeout);
     EXPECT_EQ(proxy.Dropped(), 1);
     EXPECT_EQ(choice.platform, "xcb") << choice.problem;
     fs::remove_all(dir);
@@ -573,11 +573,11 @@ TEST(DisplayProbeTest, TheDefaultWaylandSocketCountsAsADisplay)
     for (const char* name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "DISPLAY"})
         env.Set(name, {});
     env.Set("XDG_RUNTIME_DIR", runtime.string());
-    EXPECT_EQ(ui::qt::ChooseDisplay(kTimeout).problem, "") << "no socket: no display, nothing to say";
+    EXPECT_EQ(ui::display::ChooseDisplay(kTimeout).problem, "") << "no socket: no display, nothing to say";
     {
         SilentListener wayland0((runtime / "wayland-0").string(), false);
         ASSERT_TRUE(wayland0.Ok());
-        ui::qt::DisplayChoice choice = ui::qt::ChooseDisplay(kTimeout);
+        ui::display::DisplayChoice choice = ui::display::ChooseDisplay(kTimeout);
         EXPECT_EQ(choice.platform, "");
         EXPECT_NE(choice.problem.find("the Wayland display wayland-0 did not answer"), std::string::npos) << choice.problem;
     }

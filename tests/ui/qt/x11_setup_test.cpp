@@ -4,12 +4,12 @@
 #include <bit>
 #include <string>
 
-#include "ui/qt/x11_setup.h"
+#include "ui/display/x11_setup.h"
 
 namespace {
 
-using ui::qt::x11::ReadSetupAnswer;
-using ui::qt::x11::SetupAnswer;
+using ui::display::x11::ReadSetupAnswer;
+using ui::display::x11::SetupAnswer;
 using Kind = SetupAnswer::Kind;
 
 // Two bytes in this machine's order, as the server answers a client that announced it.
@@ -35,9 +35,9 @@ std::string Accepted(int screens)
 TEST(X11SetupTest, TheRequestAnnouncesOurByteOrderAndPadsTheCookie)
 {
     const std::string order = std::endian::native == std::endian::little ? "l" : "B";
-    EXPECT_EQ(ui::qt::x11::SetupRequest({}), order + '\0' + U16(11) + U16(0) + U16(0) + U16(0) + U16(0));
+    EXPECT_EQ(ui::display::x11::SetupRequest({}), order + '\0' + U16(11) + U16(0) + U16(0) + U16(0) + U16(0));
     const std::string cookie(16, '\x5a');
-    EXPECT_EQ(ui::qt::x11::SetupRequest({"MIT-MAGIC-COOKIE-1", cookie}),
+    EXPECT_EQ(ui::display::x11::SetupRequest({"MIT-MAGIC-COOKIE-1", cookie}),
               order + '\0' + U16(11) + U16(0) + U16(18) + U16(16) + U16(0) + "MIT-MAGIC-COOKIE-1" + std::string(2, '\0') + cookie);
 }
 

@@ -1,4 +1,4 @@
-#include "ui/qt/wayland_check.h"
+#include "ui/display/wayland_check.h"
 
 #include <cerrno>
 #include <cstdarg>
@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <wayland-client.h>
 
-namespace ui::qt {
+namespace ui::display {
 namespace {
 
 // The library's functions that the check calls, each declared and looked up from this one list.
@@ -160,4 +160,4 @@ std::string CheckWaylandDisplay(const std::string& path, const std::string& show
     return "the Wayland display " + shown + " is not a Wayland compositor";
 }
 
-}  // namespace ui::qt
+}  // namespace ui::display

@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "ui/qt/deadline.h"
-#include "ui/qt/x11_setup.h"
+#include "ui/display/deadline.h"
+#include "ui/display/x11_setup.h"
 
-namespace ui::qt::x11 {
+namespace ui::display::x11 {
 
 // DISPLAY taken apart: "[protocol/][host]:number[.screen]".
 struct DisplayName {
@@ -39,4 +39,4 @@ int ConnectNetwork(const DisplayName& name, const Deadline& deadline, std::strin
 // (which desktops stopped setting up long ago) is not offered it and says so by refusing.
 Authorization AuthorizationFor(int fd, int number);
 
-}  // namespace ui::qt::x11
+}  // namespace ui::display::x11

@@ -1,10 +1,10 @@
-#include "ui/qt/x11_setup.h"
+#include "ui/display/x11_setup.h"
 
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
-namespace ui::qt::x11 {
+namespace ui::display::x11 {
 namespace {
 
 constexpr std::uint16_t kMajorVersion = 11;
@@ -101,4 +101,4 @@ SetupAnswer ReadSetupAnswer(std::string_view received)
     return answer;
 }
 
-}  // namespace ui::qt::x11
+}  // namespace ui::display::x11

@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "ui/qt/deadline.h"
-#include "ui/qt/x11_socket.h"
+#include "ui/display/deadline.h"
+#include "ui/display/x11_socket.h"
 
-namespace ui::qt {
+namespace ui::display {
 
 // The X connection setup with `display` (a DISPLAY value): reached as libxcb reaches it, with the
 // user's authorisation, and with a check that the screen number exists. A server on this machine
@@ -44,4 +44,4 @@ private:
     bool m_done = false;
 };
 
-}  // namespace ui::qt
+}  // namespace ui::display

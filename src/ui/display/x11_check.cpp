@@ -1,4 +1,4 @@
-#include "ui/qt/x11_check.h"
+#include "ui/display/x11_check.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,9 +9,9 @@
 #include <thread>
 #include <unistd.h>
 
-#include "ui/qt/x11_setup.h"
+#include "ui/display/x11_setup.h"
 
-namespace ui::qt {
+namespace ui::display {
 namespace {
 
 // Longer than an X server takes to reset itself (Xvfb: about 30 ms).
@@ -185,4 +185,4 @@ void X11Handshake::Collect(const Deadline& deadline)
     }
 }
 
-}  // namespace ui::qt
+}  // namespace ui::display

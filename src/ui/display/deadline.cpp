@@ -1,10 +1,10 @@
-#include "ui/qt/deadline.h"
+#include "ui/display/deadline.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <poll.h>
 
-namespace ui::qt {
+namespace ui::display {
 
 Deadline Deadline::After(std::chrono::milliseconds timeout)
 {
@@ -30,4 +30,4 @@ int WaitFor(int fd, short events, const Deadline& deadline)
     }
 }
 
-}  // namespace ui::qt
+}  // namespace ui::display

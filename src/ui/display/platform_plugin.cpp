@@ -1,4 +1,4 @@
-#include "ui/qt/platform_plugin.h"
+#include "ui/display/platform_plugin.h"
 
 #include <algorithm>
 #include <optional>
@@ -11,7 +11,7 @@
 #include <QPluginLoader>
 #include <QStringList>
 
-namespace ui::qt {
+namespace ui::display {
 namespace {
 
 // The interface every platform plugin implements. Its version suffix ("5.3") is left out, so a Qt
@@ -81,4 +81,4 @@ std::string CheckPlatformPlugin(const std::string& name)
     return "no Qt platform plugin for \"" + name + "\" is installed";
 }
 
-}  // namespace ui::qt
+}  // namespace ui::display

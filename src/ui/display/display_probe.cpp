@@ -1,4 +1,4 @@
-#include "ui/qt/display_probe.h"
+#include "ui/display/display_probe.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,12 +11,12 @@
 #include <unistd.h>
 #include <vector>
 
-#include "ui/qt/deadline.h"
-#include "ui/qt/platform_plugin.h"
-#include "ui/qt/wayland_check.h"
-#include "ui/qt/x11_check.h"
+#include "ui/display/deadline.h"
+#include "ui/display/platform_plugin.h"
+#include "ui/display/wayland_check.h"
+#include "ui/display/x11_check.h"
 
-namespace ui::qt {
+namespace ui::display {
 namespace {
 
 std::string Env(const char* name)
@@ -209,4 +209,4 @@ DisplayChoice ChooseDisplay(std::chrono::milliseconds timeout)
     return choice;
 }
 
-}  // namespace ui::qt
+}  // namespace ui::display

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <string>
 
-namespace ui::qt {
+namespace ui::display {
 
 struct Deadline {
     std::chrono::steady_clock::time_point end;
@@ -24,4 +24,4 @@ int WaitFor(int fd, short events, const Deadline& deadline);
 // WaitFor with POLLIN: until `fd` can be read.
 int WaitReadable(int fd, const Deadline& deadline);
 
-}  // namespace ui::qt
+}  // namespace ui::display

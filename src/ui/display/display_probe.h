@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-namespace ui::qt {
+namespace ui::display {
 
 struct DisplayChoice {
     // The platform to start Qt on, as a QT_QPA_PLATFORM entry ("xcb", "wayland",
@@ -27,4 +27,4 @@ struct DisplayChoice {
 // platform is refused, since Qt would abort where it cannot start.
 DisplayChoice ChooseDisplay(std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
-}  // namespace ui::qt
+}  // namespace ui::display

@@ -1,4 +1,4 @@
-#include "ui/qt/x11_socket.h"
+#include "ui/display/x11_socket.h"
 
 #include <X11/Xauth.h>
 #include <arpa/inet.h>
@@ -17,7 +17,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xproto.h>
 
-namespace ui::qt::x11 {
+namespace ui::display::x11 {
 namespace {
 
 constexpr int kFirstPort = 6000;
@@ -220,4 +220,4 @@ Authorization AuthorizationFor(int fd, int number)
     return found;
 }
 
-}  // namespace ui::qt::x11
+}  // namespace ui::display::x11

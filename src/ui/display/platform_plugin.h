@@ -4,10 +4,10 @@
 
 #include <string>
 
-namespace ui::qt {
+namespace ui::display {
 
 // Finds the platform plugin that offers `name` (as in QT_QPA_PLATFORM, without options) and
 // loads it. Empty when it loads, else why not, in words fit for one line.
 std::string CheckPlatformPlugin(const std::string& name);
 
-}  // namespace ui::qt
+}  // namespace ui::display

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace ui::qt::x11 {
+namespace ui::display::x11 {
 
 // The authorisation a client presents: its protocol name ("MIT-MAGIC-COOKIE-1") and data, both
 // empty for none.
@@ -33,4 +33,4 @@ struct SetupAnswer {
 // Reads the server's answer from the bytes received so far.
 SetupAnswer ReadSetupAnswer(std::string_view received);
 
-}  // namespace ui::qt::x11
+}  // namespace ui::display::x11
