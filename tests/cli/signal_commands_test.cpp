@@ -384,6 +384,48 @@ TEST_F(SignalCommands, ARecordingGoesToStandardOutputAsCsvOrVcd)
     EXPECT_EQ(testsupport::ReadFile(dir.File("r.csv")).rfind("time_us,data,status,control,unseen_us,lent,", 0), 0u);
 }
 
+// The recording file is opened by config.ovm's rules: in a shared directory, a link someone else
+// planted is not followed and a file someone else owns is not emptied; the user's own are.
+TEST_F(SignalCommands, TheRecordingFileFollowsNoLinkOfAnotherUserAndEmptiesNoFileOfTheirs)
+{
+    constexpr uid_t kSomeoneElse = 4242;
+    if (::getuid() != 0)
+        GTEST_SKIP() << "files of other users need root to make";
+    struct Case {
+        const char* name;
+        bool linkIsTheirs;  // rec.vcd is a link to victim, else victim itself is recorded to
+        bool fileIsTheirs;
+        const char* refusal;  // nullptr: recorded
+    };
+    const Case cases[] = {
+        {"their link to my file", true, false, "Is a symbolic link that another user owns"},
+        {"their file", false, true, "Is a file that another user owns"},
+        {"my link to my file", false, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(dir.File("rec.vcd"));
+        testsupport::WriteFile(dir.File("victim"), "to be kept");
+        ASSERT_EQ(::chown(dir.File("victim").c_str(), c.fileIsTheirs ? kSomeoneElse : 0, 0), 0);
+        const char* recorded = "victim";
+        if (!c.fileIsTheirs) {
+            std::filesystem::create_symlink("victim", dir.File("rec.vcd"));
+            ASSERT_EQ(::lchown(dir.File("rec.vcd").c_str(), c.linkIsTheirs ? kSomeoneElse : 0, 0), 0);
+            recorded = "rec.vcd";
+        }
+        const int status = Start({"--record", recorded, "--for", "1ms", "--port", "simulated"});
+        if (c.refusal != nullptr) {
+            EXPECT_EQ(status, 1);
+            EXPECT_EQ(err, "vellix-term: cannot write " + std::string(recorded) + ": " + c.refusal + "\n");
+            EXPECT_EQ(testsupport::ReadFile(dir.File("victim")), "to be kept");
+        } else {
+            EXPECT_EQ(status, 0) << err;
+            EXPECT_EQ(testsupport::ReadFile(dir.File("victim")).rfind("$date\n", 0), 0u);
+            EXPECT_TRUE(std::filesystem::is_symlink(dir.File("rec.vcd")));
+        }
+    }
+}
+
 TEST_F(SignalCommands, AFileThatCannotBeWrittenIsSaidAndNothingIsRecorded)
 {
     std::filesystem::create_directory(dir.File("d"));
