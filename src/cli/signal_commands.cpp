@@ -45,42 +45,26 @@ Wording WordingOf(Action action)
     }
 }
 
-// How much of each period the kernel lets a real-time thread run that never sleeps: none when it
-// sets no limit; the default words when the limit cannot be read.
-std::optional<std::string> RealtimeLimit(io::SystemCalls& sys)
-{
-    const auto runtime = sys.ReadTextFile("/proc/sys/kernel/sched_rt_runtime_us");
-    const auto period = sys.ReadTextFile("/proc/sys/kernel/sched_rt_period_us");
-    if (runtime && std::atol(runtime->c_str()) < 0)
-        return std::nullopt;
-    if (!runtime || !period || std::atol(period->c_str()) <= std::atol(runtime->c_str()))
-        return std::string("part of every second");
-    const long stopped = (std::atol(period->c_str()) - std::atol(runtime->c_str())) / 1000;
-    return std::to_string(stopped) + " ms of every " + std::to_string(std::atol(period->c_str()) / 1000) + " ms";
-}
-
-// A loop that sleeps between samples, or ends before the kernel's limit is reached, runs as a
-// real-time thread without ever being stopped; one that samples without a pause would be stopped
-// for a long gap each period, worse than the short ones ordinary scheduling brings.
-bool SleepsOrEndsSoon(const CommandLine& command)
+// A loop that sleeps between samples leaves the processor to others while it sleeps, and a pulse
+// is asleep for most of its width; one that samples without a pause would, under real-time
+// scheduling, keep every ordinary program from running on its processor, the one it watches
+// among them: on a machine with one processor, that program's writes would wait for its end.
+bool Sleeps(const CommandLine& command)
 {
     if (command.action == Action::Pulse)
         return true;
     const SignalOptions& options = command.signals;
-    if (options.rate && record::PeriodOf(*options.rate) >= 1ms)
-        return true;
-    return options.duration && *options.duration <= 900ms;
+    return options.rate && record::PeriodOf(*options.rate) >= 1ms;
 }
 
 void AskForPriority(io::SystemCalls& sys, const CommandLine& command, Priority& priority)
 {
-    const std::optional<std::string> limit = RealtimeLimit(sys);
-    if (!limit || SleepsOrEndsSoon(command)) {
+    if (Sleeps(command)) {
         priority.realtimeAsked = true;
         priority.realtimeError = -sys.SetRealtimeScheduling(kRealtimePriority);
     } else {
-        priority.realtimeNotAsked = "a sampler that never pauses would be stopped by the kernel for " + *limit +
-                                    " (with --rate 1000 or slower it pauses)";
+        priority.realtimeNotAsked = "a sampler that never pauses would keep other programs, the one it watches "
+                                    "among them, from the processor (with --rate 1000 or slower it pauses)";
     }
     if (command.action != Action::Pulse) {
         priority.lockAsked = true;

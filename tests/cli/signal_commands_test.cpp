@@ -259,14 +259,12 @@ TEST_F(SignalCommands, APulseWritesWaitsAndWritesBackWhatWasThere)
 {
     m_sim.Out(0x37A, 0x0C);
     m_log.Clear();
-    m_sys.files["/proc/sys/kernel/sched_rt_runtime_us"] = "950000\n";
-    m_sys.files["/proc/sys/kernel/sched_rt_period_us"] = "1000000\n";
     EXPECT_EQ(Start({"--pulse", "control=0x0D", "--width", "1ms", "--port", "0x0378"}), 0);
     EXPECT_EQ(m_log.Log(), (std::vector<Access>{{Kind::Read, 0x37A, 0xCC}, {Kind::Write, 0x37A, 0x0D},
                                                  {Kind::Write, 0x37A, 0xCC}}));
     EXPECT_EQ(out.rfind("control 0xCC -> 0x0D -> 0xCC: ", 0), 0u) << out;
     EXPECT_TRUE(Has(out, " us (between ")) << out;
-    EXPECT_EQ(m_sys.FirstCall("realtime"), 0u) << "a pulse is short: real-time scheduling is asked for";
+    EXPECT_EQ(m_sys.FirstCall("realtime"), 0u) << "a pulse sleeps: real-time scheduling is asked for";
 }
 
 // A first write that takes far longer than the pulse, as one through ppdev may: the pulse is
@@ -330,8 +328,6 @@ TEST_F(SignalCommands, AStoppingSignalDuringAPulseWritesBackWhatWasThereAndEndsW
 
 TEST_F(SignalCommands, ARecordingIsAValueChangeDumpWrittenWithoutAWordToThePort)
 {
-    m_sys.files["/proc/sys/kernel/sched_rt_runtime_us"] = "950000\n";
-    m_sys.files["/proc/sys/kernel/sched_rt_period_us"] = "1000000\n";
     EXPECT_EQ(Start({"--record", "r.vcd", "--for", "20ms"}), 0) << err;
     const std::string vcd = testsupport::ReadFile(dir.File("r.vcd"));
     EXPECT_TRUE(Has(vcd, "$var wire 1 J nAck_pin10 $end")) << vcd;
@@ -347,31 +343,44 @@ TEST_F(SignalCommands, ARecordingIsAValueChangeDumpWrittenWithoutAWordToThePort)
     EXPECT_TRUE(Has(err, "vellix-term: recording 0x0378 through direct I/O, the lowest port that answers, to r.vcd (VCD), as "
                          "fast as the way to it allows, for 20.00 ms\n"))
         << err;
-    // Short enough to finish before the kernel would stop a real-time loop.
-    EXPECT_TRUE(Has(err, "vellix-term: real-time scheduling granted; memory locked\n")) << err;
     EXPECT_TRUE(Has(err, " samples, 0 changes, ")) << err;
 }
 
-TEST_F(SignalCommands, ALongRecordingWithoutRateRunsWithoutRealTimeAndSaysWhy)
+// Real-time scheduling only for a loop that sleeps: one that samples without a pause, however
+// short, would keep the program it watches from running on a machine with one processor. The
+// help's boundary, --rate 1000, sleeps.
+TEST_F(SignalCommands, RealTimeSchedulingOnlyForARecorderThatSleeps)
 {
-    m_sys.files["/proc/sys/kernel/sched_rt_runtime_us"] = "950000\n";
-    m_sys.files["/proc/sys/kernel/sched_rt_period_us"] = "1000000\n";
-    m_sys.lockError = EPERM;
-    // --for 10s would run as long; the duration is told to the sampler, which is stopped by the
-    // file being unwritable at once: the start lines are all this test looks at.
-    EXPECT_EQ(Start({"--record", "/dev/full", "--for", "10s"}), 1);
-    EXPECT_TRUE(Has(err, "vellix-term: real-time scheduling not asked for: a sampler that never pauses would be "
-                         "stopped by the kernel for 50 ms of every 1000 ms (with --rate 1000 or slower it pauses); "
-                         "memory not locked (Operation not permitted)\n"))
-        << err;
-    EXPECT_EQ(m_sys.FirstCall("realtime"), m_sys.calls.size());
-    EXPECT_TRUE(Has(err, "vellix-term: cannot write /dev/full: No space left on device\n")) << err;
-
+    struct Case {
+        std::vector<const char*> args;
+        bool asked;
+    };
+    const Case cases[] = {
+        {{"--record", "r.csv", "--for", "5ms", "--rate", "1000"}, true},
+        {{"--record", "r.csv", "--for", "5ms", "--rate", "999"}, true},
+        {{"--record", "r.csv", "--for", "5ms", "--rate", "1001"}, false},
+        {{"--record", "r.csv", "--for", "5ms"}, false},
+        {{"--watch", "--for", "5ms"}, false},
+        {{"--pulse", "data=1", "--width", "1ms"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.args[0]) + " " + c.args[c.args.size() - 1]);
+        m_sys.calls.clear();
+        EXPECT_EQ(Start(c.args), 0) << err;
+        EXPECT_EQ(m_sys.FirstCall("realtime") < m_sys.calls.size(), c.asked);
+        if (!c.asked) {
+            EXPECT_TRUE(Has(err, "vellix-term: real-time scheduling not asked for: a sampler that never pauses would "
+                                 "keep other programs, the one it watches among them, from the processor (with --rate "
+                                 "1000 or slower it pauses); memory locked\n"))
+                << err;
+        }
+    }
     m_sys.calls.clear();
     m_sys.realtimeError = EPERM;
+    m_sys.lockError = EPERM;
     EXPECT_EQ(Start({"--record", "r.csv", "--rate", "1000", "--for", "5ms"}), 0);
     EXPECT_TRUE(Has(err, "vellix-term: real-time scheduling refused (Operation not permitted): other programs may "
-                         "take the processor and leave gaps; memory not locked"))
+                         "take the processor and leave gaps; memory not locked (Operation not permitted)\n"))
         << err;
 }
 
