@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real executables, each in a child of its own on the simulated port, against signals and
 # broken streams: a pulse cut by Ctrl+C, SIGTERM or a hang-up; a recording started under nohup;
-# a recording's file filled while it runs; a quiet recording to a closed pipe or a full disk; a
+# a recording's file filled while it runs, without a capability left; a quiet recording to a closed pipe or a full disk; a
 # closed standard output. A command that hangs is ended by timeout and counted as a failure.
 # Usage: streams_and_signals_test.sh PROGRAM...
 set -uo pipefail
@@ -62,6 +62,10 @@ for program in "$@"; do
     fi
     sleep 0.02
   done
+  # The file is open, so every privilege is gone, the simulated port's run included.
+  capabilities=$(awk '/^CapEff:/ { print $2 }' "/proc/$pid/status" 2>/dev/null)
+  [[ -z $capabilities || $capabilities =~ ^0+$ ]] ||
+    fail "$name --record --port simulated keeps the capabilities $capabilities while it writes its file"
   kill -HUP "$pid" 2>/dev/null
   wait "$pid"
   status=$?
