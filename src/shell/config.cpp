@@ -68,14 +68,6 @@ CString ReadSavedText(const char* pszFileName)
 
 namespace {
 
-std::string DirectoryOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 bool WriteAll(int fd, const std::string& s, int& error)
 {
     std::size_t done = 0;
@@ -159,7 +151,7 @@ std::string WriteSavedText(const CString& strText, const char* pszFileName)
 
     // The new content goes into a file of its own beside the old one, which it replaces in one
     // step: whatever fails on the way (a full disk, a file-size limit), the old choice stays.
-    std::string strTemp = DirectoryOf(strTarget) + "/.config.ovm.XXXXXX";
+    std::string strTemp = userfile::DirectoryOf(strTarget) + "/.config.ovm.XXXXXX";
     Fd fd(::mkostemp(strTemp.data(), O_CLOEXEC));
     if (fd.get() < 0) {
         // A directory that takes no new file still lets a writable file in it be written.

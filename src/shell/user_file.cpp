@@ -11,14 +11,6 @@ namespace {
 
 constexpr int kMostLinks = 8;  // a chain of links longer than this is a loop or a trap
 
-std::string DirectoryOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 bool WriteAllAt(int fd, const std::string& s, int& error)
 {
     std::size_t done = 0;
@@ -45,6 +37,14 @@ bool Synced(int fd, int& error)
 }
 
 }  // namespace
+
+std::string DirectoryOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
 
 std::string Refusal(int error)
 {

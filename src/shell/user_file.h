@@ -13,6 +13,9 @@ namespace userfile {
 // Vellix gives up root's privileges when it starts.
 std::string Refusal(int error);
 
+// The directory part of a path: "." for a bare name, "/" for a name in the root.
+std::string DirectoryOf(const std::string& path);
+
 // Where the name leads: the name itself, or where the user's own symbolic links lead. Empty when
 // target is set, else why not: a link that someone else owns is refused, since, planted in a
 // shared directory, it would turn a save into a write to a file of the planter's choosing.
