@@ -14,6 +14,7 @@ static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_alw
 struct sigaction g_previous[3];
 bool g_installed[3];
 struct sigaction g_previousPipe;
+struct sigaction g_previousFileSize;
 
 void OnStop(int signal)
 {
@@ -48,6 +49,7 @@ StopSignals::StopSignals(Second second)
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGPIPE, &ignore, &g_previousPipe);
+    sigaction(SIGXFSZ, &ignore, &g_previousFileSize);
 }
 
 StopSignals::~StopSignals()
@@ -56,6 +58,7 @@ StopSignals::~StopSignals()
         if (g_installed[i])
             sigaction(kStopping[i], &g_previous[i], nullptr);
     sigaction(SIGPIPE, &g_previousPipe, nullptr);
+    sigaction(SIGXFSZ, &g_previousFileSize, nullptr);
 }
 
 const std::atomic<bool>& StopSignals::Flag() const

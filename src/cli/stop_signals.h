@@ -16,8 +16,9 @@ public:
         Waits,  // nothing more: what is being put back takes microseconds and must not be cut
     };
 
-    // While the object lives, SIGINT, SIGTERM and SIGHUP set the flag, and SIGPIPE is ignored, so
-    // that a closed pipe shows as a write error rather than an end without a word. A signal that
+    // While the object lives, SIGINT, SIGTERM and SIGHUP set the flag, and SIGPIPE and SIGXFSZ are
+    // ignored, so that a closed pipe or the file-size limit shows as a write error rather than an
+    // end without a word. A signal that
     // was ignored when the object was made stays ignored, as nohup and a background job ask.
     // Only one object may live at a time.
     explicit StopSignals(Second second = Second::Ends);

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -67,6 +69,25 @@ TEST(StopSignalsDeathTest, ASignalIgnoredAtStartStaysIgnoredAndTheOthersStillSto
             testing::ExitedWithCode(0), "")
             << ignored;
     }
+}
+
+TEST(StopSignalsDeathTest, TheFileSizeLimitIsAWriteErrorWhileTheyAreHeld)
+{
+    EXPECT_EXIT(
+        {
+            std::FILE* file = std::tmpfile();
+            rlimit none {};  // no file may grow
+            if (file == nullptr || ::setrlimit(RLIMIT_FSIZE, &none) != 0)
+                std::_Exit(5);
+            {
+                const StopSignals stop;
+                if (::write(::fileno(file), "x", 1) != -1 || errno != EFBIG)
+                    std::_Exit(3);
+            }
+            [[maybe_unused]] const auto ignored = ::write(::fileno(file), "x", 1);
+            std::_Exit(0);
+        },
+        testing::KilledBySignal(SIGXFSZ), "");
 }
 
 TEST(StopSignalsDeathTest, AClosedPipeIsAWriteErrorWhileTheyAreHeld)
