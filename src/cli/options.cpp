@@ -37,7 +37,8 @@ constexpr std::array<Option, 13> kOptions{{
     {"write", 0, Action::Write, Value::Required, TakeWrite, "REG=VALUE", Completion::Registers,
      "write VALUE to REG (data or control), such as data=0x41; repeat it to write several in order", {}},
     {"pulse", 0, Action::Pulse, Value::Required, TakePulse, "REG=VALUE", Completion::Registers,
-     "write VALUE, wait --width, write back what was there and print the width reached", {}},
+     "write VALUE, wait --width from the end of that write, write back what was there (at once on Ctrl+C, "
+     "SIGTERM or a hang-up) and print the width reached", {}},
     {"width", 0, Action::Panel, Value::Required, TakeWidth, "DURATION", Completion::Nothing,
      "how long --pulse holds its value, such as 2ms or 500us", {}},
     {"port", 0, Action::Panel, Value::Required, TakePort, "PORT", Completion::PortLabels,

@@ -16,6 +16,7 @@
 #include "record/vcd_sink.h"
 #include "record/watch_sink.h"
 #include "res/version.h"
+#include "shell/user_file.h"
 
 namespace cli {
 namespace {
@@ -88,9 +89,16 @@ int RunRecording(const char* program, const CommandLine& command, io::Bus& bus, 
     const std::string shownFile = toOut ? "standard output" : options.recordFile;
     std::FILE* file = out;
     if (!toOut) {
-        file = std::fopen(options.recordFile.c_str(), "w");
+        // Opened as config.ovm is: no link of another user's is followed, no file of theirs emptied.
+        std::string refusal;
+        const int fd = userfile::OpenToWrite(options.recordFile.c_str(), refusal);
+        file = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
         if (file == nullptr) {
-            std::fprintf(err, "%s: cannot write %s: %s\n", program, shownFile.c_str(), std::strerror(errno));
+            if (fd >= 0) {
+                refusal = std::strerror(errno);
+                ::close(fd);
+            }
+            std::fprintf(err, "%s: cannot write %s: %s\n", program, shownFile.c_str(), refusal.c_str());
             return 1;
         }
         std::setvbuf(file, nullptr, _IOFBF, kFileBuffer);
@@ -98,7 +106,7 @@ int RunRecording(const char* program, const CommandLine& command, io::Bus& bus, 
 
     const bool csv = !watch && EndsWith(options.recordFile, ".csv");
     std::string rate = options.rate ? "at " + record::FormatRate(*options.rate) : "as fast as the way to it allows";
-    std::unique_ptr<record::Sink> sink;
+    std::unique_ptr<record::StreamSink> sink;
     if (watch)
         sink = std::make_unique<record::WatchSink>(file);
     else if (csv)
@@ -125,8 +133,9 @@ int RunRecording(const char* program, const CommandLine& command, io::Bus& bus, 
     ProgressDisplay progressLine(err, !watch && ::isatty(::fileno(err)) == 1);
     sampler.OnProgress([&](const record::Progress& progress) {
         progressLine.Show(progress);
-        // What is recorded reaches the file a few times a second, not only at the end.
-        std::fflush(file);
+        // What is recorded reaches the file a few times a second, not only at the end; a full disk
+        // or a closed pipe ends the recording then, not at the first change.
+        sink->Flush();
     });
 
     const StopSignals stop;

@@ -1,11 +1,15 @@
 #include "cli/signal_commands.h"
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "cli/record_command.h"
 #include "cli/signal_target.h"
-#include "io/simulated_port.h"
+#include "cli/stop_signals.h"
+#include "io/candidate_ports.h"
 #include "record/clock.h"
 #include "record/quantities.h"
 #include "record/registers.h"
@@ -19,7 +23,6 @@ using namespace std::chrono_literals;
 constexpr int kUnreachable = 2;
 // Above every ordinary program, below the kernel's interrupt threads (50), which must still run.
 constexpr int kRealtimePriority = 10;
-constexpr std::uint16_t kSimulatedBase = 0x378;
 
 struct Wording {
     const char* verb;  // "there is none to <verb>"
@@ -42,42 +45,26 @@ Wording WordingOf(Action action)
     }
 }
 
-// How much of each period the kernel lets a real-time thread run that never sleeps: none when it
-// sets no limit; the default words when the limit cannot be read.
-std::optional<std::string> RealtimeLimit(io::SystemCalls& sys)
-{
-    const auto runtime = sys.ReadTextFile("/proc/sys/kernel/sched_rt_runtime_us");
-    const auto period = sys.ReadTextFile("/proc/sys/kernel/sched_rt_period_us");
-    if (runtime && std::atol(runtime->c_str()) < 0)
-        return std::nullopt;
-    if (!runtime || !period || std::atol(period->c_str()) <= std::atol(runtime->c_str()))
-        return std::string("part of every second");
-    const long stopped = (std::atol(period->c_str()) - std::atol(runtime->c_str())) / 1000;
-    return std::to_string(stopped) + " ms of every " + std::to_string(std::atol(period->c_str()) / 1000) + " ms";
-}
-
-// A loop that sleeps between samples, or ends before the kernel's limit is reached, runs as a
-// real-time thread without ever being stopped; one that samples without a pause would be stopped
-// for a long gap each period, worse than the short ones ordinary scheduling brings.
-bool SleepsOrEndsSoon(const CommandLine& command)
+// A loop that sleeps between samples leaves the processor to others while it sleeps, and a pulse
+// is asleep for most of its width; one that samples without a pause would, under real-time
+// scheduling, keep every ordinary program from running on its processor, the one it watches
+// among them: on a machine with one processor, that program's writes would wait for its end.
+bool Sleeps(const CommandLine& command)
 {
     if (command.action == Action::Pulse)
         return true;
     const SignalOptions& options = command.signals;
-    if (options.rate && record::PeriodOf(*options.rate) >= 1ms)
-        return true;
-    return options.duration && *options.duration <= 900ms;
+    return options.rate && record::PeriodOf(*options.rate) >= 1ms;
 }
 
 void AskForPriority(io::SystemCalls& sys, const CommandLine& command, Priority& priority)
 {
-    const std::optional<std::string> limit = RealtimeLimit(sys);
-    if (!limit || SleepsOrEndsSoon(command)) {
+    if (Sleeps(command)) {
         priority.realtimeAsked = true;
         priority.realtimeError = -sys.SetRealtimeScheduling(kRealtimePriority);
     } else {
-        priority.realtimeNotAsked = "a sampler that never pauses would be stopped by the kernel for " + *limit +
-                                    " (with --rate 1000 or slower it pauses)";
+        priority.realtimeNotAsked = "a sampler that never pauses would keep other programs, the one it watches "
+                                    "among them, from the processor (with --rate 1000 or slower it pauses)";
     }
     if (command.action != Action::Pulse) {
         priority.lockAsked = true;
@@ -101,26 +88,49 @@ int Write(const SignalOptions& options, io::Bus& bus, std::uint16_t base)
 
 // The pulse begins during the first write and ends during the second: its width lies between
 // the time from the end of the one to the start of the other and the time from the start of
-// the one to the end of the other. The second write is aimed so that the middle of that range
-// is the width asked for.
-int Pulse(const SignalOptions& options, io::Bus& bus, std::uint16_t base, std::FILE* out)
+// the one to the end of the other. The second write is aimed at the width asked for after the end
+// of the first, so that even the shortest the pulse can have been is that wide: a write through
+// ppdev may take tens of milliseconds, far longer than the pulse.
+// A stopping signal ends the wait early: what was there is written back before the program ends,
+// and the exit status says which signal ended it, as the shell would count it.
+int Pulse(const char* program, const SignalOptions& options, io::Bus& bus, std::uint16_t base, std::FILE* out,
+          std::FILE* err)
 {
+    const StopSignals stop(StopSignals::Second::Waits);
     // Most of the pulse asleep, so that a recorder on the same processor sees it; the end awake.
     record::SteadyClock clock;
     const auto port = static_cast<std::uint16_t>(base + options.pulse->reg);
+    const std::string name(RegisterName(options.pulse->reg));
     const std::uint8_t before = bus.In(port);
+    if (const int signal = stop.Received(); signal != 0) {
+        std::fprintf(err, "%s: stopped by SIG%s before %s was written\n", program, sigabbrev_np(signal), name.c_str());
+        return 128 + signal;
+    }
     const std::chrono::nanoseconds t0 = clock.Now();
     bus.Out(port, options.pulse->value);
     const std::chrono::nanoseconds t1 = clock.Now();
-    clock.SleepUntil(t1 + *options.width - (t1 - t0));
+    // In slices, so that a stop is seen soon.
+    const std::chrono::nanoseconds due = t1 + *options.width;
+    while (!stop.Flag().load() && clock.Now() < due)
+        clock.SleepUntil(std::min(due, clock.Now() + std::chrono::nanoseconds(50ms)));
     const std::chrono::nanoseconds t2 = clock.Now();
     bus.Out(port, before);
     const std::chrono::nanoseconds t3 = clock.Now();
-    const std::chrono::nanoseconds width = (t2 + t3) / 2 - (t0 + t1) / 2;
     const auto micros = [](std::chrono::nanoseconds t) { return static_cast<double>(t.count()) / 1e3; };
-    std::fprintf(out, "%s 0x%02X -> 0x%02X -> 0x%02X: %.1f us (between %.1f and %.1f us)\n",
-                 std::string(RegisterName(options.pulse->reg)).c_str(), before, options.pulse->value, before,
-                 micros(width), micros(t2 - t1), micros(t3 - t0));
+    if (const int signal = stop.Received(); signal != 0) {
+        std::fprintf(err, "%s: stopped by SIG%s: %s 0x%02X written back after %.1f of the %.1f us asked\n", program,
+                     sigabbrev_np(signal), name.c_str(), before, micros(t2 - t1), micros(*options.width));
+        return 128 + signal;
+    }
+    const std::chrono::nanoseconds width = (t2 + t3) / 2 - (t0 + t1) / 2;
+    const bool shortOfIt = t2 - t1 < *options.width;
+    std::fprintf(out, "%s 0x%02X -> 0x%02X -> 0x%02X: %.1f us (between %.1f and %.1f us)\n", name.c_str(), before,
+                 options.pulse->value, before, micros(width), micros(t2 - t1), micros(t3 - t0));
+    if (shortOfIt) {
+        std::fprintf(err, "%s: the pulse may have been shorter than the %.1f us asked\n", program,
+                     micros(*options.width));
+        return 1;
+    }
     return 0;
 }
 
@@ -130,13 +140,16 @@ int RunSignalCommand(const Program& program, const CommandLine& command, std::FI
 {
     const SignalOptions& options = command.signals;
     Priority priority;
-    io::SimulatedPort simulated({kSimulatedBase});
     io::BusChoice choice;
-    io::Bus* bus = &simulated;
-    std::uint16_t base = kSimulatedBase;
-    std::string target = "the built-in simulated port at 0x0378";
+    std::uint16_t base = io::kDefaultBase;
+    std::string target = "the built-in simulated port at " + io::PortLabel(io::kDefaultBase);
     if (options.simulated) {
         priority.realtimeNotAsked = "the simulated port needs none";
+        // No port to reach, but the privileges go all the same: the file is opened without them.
+        io::ChooseOptions choose;
+        choose.use = io::Use::Signals;
+        choose.simulated = true;
+        choice = program.chooseBus(choose);
     } else {
         io::ChooseOptions choose;
         choose.use = io::Use::Signals;
@@ -153,17 +166,17 @@ int RunSignalCommand(const Program& program, const CommandLine& command, std::FI
             std::fprintf(err, "%s: %s\n", program.name, chosen.problem.c_str());
             return kUnreachable;
         }
-        bus = choice.bus.get();
         base = chosen.target->base;
         target = chosen.target->description;
     }
+    io::Bus* bus = choice.bus.get();
     switch (command.action) {
     case Action::Read:
         return Read(*bus, base, out);
     case Action::Write:
         return Write(options, *bus, base);
     case Action::Pulse:
-        return Pulse(options, *bus, base, out);
+        return Pulse(program.name, options, *bus, base, out, err);
     default:
         return RunRecording(program.name, command, *bus, base, target, priority, out, err);
     }

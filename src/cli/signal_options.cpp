@@ -120,6 +120,8 @@ std::string TakeDuration(SignalOptions& options, std::string_view value)
     const auto duration = record::ParseDuration(value);
     if (!duration)
         return QuoteArgument(value) + " is not a duration (such as 500ms, 10s or 2m)";
+    if (options.duration)
+        return "more than one duration given: " + QuoteArgument(value);
     options.duration = duration;
     return {};
 }
@@ -129,6 +131,8 @@ std::string TakeRate(SignalOptions& options, std::string_view value)
     const auto rate = record::ParseRate(value);
     if (!rate)
         return QuoteArgument(value) + " is not a rate in samples per second (such as 1000, 50k or 1M)";
+    if (options.rate)
+        return "more than one rate given: " + QuoteArgument(value);
     options.rate = rate;
     return {};
 }
@@ -158,6 +162,8 @@ std::string TakeWidth(SignalOptions& options, std::string_view value)
     const auto width = record::ParseDuration(value);
     if (!width)
         return QuoteArgument(value) + " is not a duration (such as 2ms, 500us or 1s)";
+    if (options.width)
+        return "more than one width given: " + QuoteArgument(value);
     options.width = width;
     return {};
 }

@@ -47,7 +47,9 @@ io::BusChoice InstallPortBus(const char* program)
 io::BusChoice ChooseBusFor(const char* program, const io::ChooseOptions& options)
 {
     io::BusChoice choice = Choose(program, options);
-    SayWhatWasFound(choice, program);
+    // The simulated port alone: there is nothing found to speak of.
+    if (!options.simulated)
+        SayWhatWasFound(choice, program);
     return choice;
 }
 

@@ -15,7 +15,9 @@ void OpenClosedStandardStreams()
     for (int fd = 0; fd <= 2; ++fd) {
         if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
             continue;
-        if (::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY) != fd)
+        // Standard output only to read: an answer written to it fails as it would on the closed
+        // descriptor, and is reported, rather than vanish into /dev/null.
+        if (::open("/dev/null", fd <= 1 ? O_RDONLY : O_WRONLY) != fd)
             std::_Exit(127);  // without /dev/null nothing safe is left to do
     }
 }

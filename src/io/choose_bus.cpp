@@ -178,10 +178,22 @@ std::unique_ptr<Bus> MakeBus(const PortSurvey& survey, SystemCalls& sys, Use use
     return std::make_unique<RoutingBus>(std::move(ways), std::move(routes));
 }
 
+void GiveUpPrivileges(SystemCalls& sys)
+{
+    if (const int rc = DropPrivileges(sys); rc < 0)
+        throw std::system_error(-rc, std::generic_category(), "cannot give up privileges");
+}
+
 }  // namespace
 
 BusChoice ChooseBus(SystemCalls& sys, const ChooseOptions& options)
 {
+    if (options.simulated) {
+        GiveUpPrivileges(sys);
+        BusChoice choice;
+        choice.bus = std::make_unique<SimulatedPort>(std::vector<std::uint16_t>{kDefaultBase});
+        return choice;
+    }
     Reaching reaching;
     reaching.use = options.use;
     reaching.wasRoot = sys.GetIdentity().effectiveUid == 0;
@@ -191,8 +203,7 @@ BusChoice ChooseBus(SystemCalls& sys, const ChooseOptions& options)
         options.whilePrivileged(sys);
 
     // The port permission outlives this; the right to open any file as someone else must not.
-    if (const int rc = DropPrivileges(sys); rc < 0)
-        throw std::system_error(-rc, std::generic_category(), "cannot give up privileges");
+    GiveUpPrivileges(sys);
 
     BusChoice choice;
     reaching.lockdown = choice.survey.lockdown = ReadLockdown(sys);

@@ -29,6 +29,9 @@ struct ChooseOptions {
     // Called once before the privileges the program started with are given up, for what only
     // they allow (real-time scheduling, locked memory).
     std::function<void(SystemCalls&)> whilePrivileged;
+    // Only the built-in simulated port is wanted: nothing is surveyed or opened, and the
+    // privileges are given up all the same, before the command opens any file.
+    bool simulated = false;
 };
 
 struct BusChoice {
@@ -47,7 +50,8 @@ struct BusChoice {
 // held all the same, so that a print job waits for us. The survey also records each port's modes
 // (the kernel's list, or the ECR of a legacy base, only read), the PCI cards and lockdown. Raised
 // IDs and every capability are given up after the ioperm calls and before any file is opened; if
-// that fails it throws std::system_error rather than go on with them.
+// that fails it throws std::system_error rather than go on with them; so too when only the
+// simulated port is asked for.
 // sys must outlive the bus.
 BusChoice ChooseBus(SystemCalls& sys, const ChooseOptions& options = {});
 

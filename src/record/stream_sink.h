@@ -11,6 +11,9 @@ namespace record {
 class StreamSink : public Sink {
 public:
     int Error() const override { return m_error; }
+    // Hands what is buffered to the stream's file; a failure is the sink's error, which ends the
+    // recording even while the port is quiet and nothing else is written.
+    void Flush();
 
 protected:
     // out must stay open as long as the sink is used; the sink never closes it.
@@ -19,7 +22,6 @@ protected:
     void Write(std::string_view text);
     // printf-style, for one line or less.
     [[gnu::format(printf, 2, 3)]] void Print(const char* format, ...);
-    void Flush();
 
 private:
     std::FILE* m_out;

@@ -23,6 +23,10 @@ struct ImageState {
     bool on;  // lit or set
 };
 
+// Added to the help of each data lamp and bit button while TriState is written set: the lamps
+// then show what is on the pins, and a byte written does not reach them.
+inline constexpr std::string_view kDataLinesAreInputs = "the data lines are inputs because TriState is set";
+
 // Null when the control shows no line, or the image says nothing of a state.
 const LineTip* FindLineTip(int controlId);
 const ImageState* FindImageState(int bitmapId);

@@ -13,14 +13,15 @@ constexpr std::string_view kHelp =
     "Vellix shows the three registers of a parallel port.\n"
     "Data: the lamps show what the data lines read back;\n"
     "the bit buttons below them compose a byte to write.\n"
+    "While TriState is set the data lines are inputs, so the\n"
+    "data lamps show the pins, not the byte written.\n"
     "Inputs: the lamps show the status lines.\n"
     "Output: lamps and bit buttons for the control lines.\n"
     "Continous writes every change of its row at once.\n"
     "Set Data writes the composed byte on demand.\n"
     "Data Value takes the data byte as two hex digits.\n"
-    "Base Addr picks the port to work with.\n"
-    "OK remembers that port for the next start.\n"
-    "Shift+F10 or the menu key opens the window menu (About).";
+    "Base Addr picks the port; OK remembers it for next time.\n"
+    "F10 or Shift+F10 opens the window menu (About).";
 
 constexpr StringEntry kStrings[] = {
     {AFX_IDS_APP_TITLE, "Vellix"},

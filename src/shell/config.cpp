@@ -1,5 +1,7 @@
 #include "shell/config.h"
 
+#include "shell/user_file.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -66,52 +68,6 @@ CString ReadSavedText(const char* pszFileName)
 
 namespace {
 
-constexpr int kMostLinks = 8;  // a chain of links longer than this is a loop or a trap
-
-std::string DirectoryOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// A failure to write the file or its directory, in the system's words; root is told why root,
-// of all users, was refused, since Vellix gives up root's privileges when it starts.
-std::string Refusal(int error)
-{
-    std::string strReason = std::strerror(error);
-    if ((error == EACCES || error == EPERM) && ::geteuid() == 0)
-        strReason += " (Vellix gives up root's privileges at start, so root may read and write only "
-                     "where the permissions let it: run Vellix as the owner of this directory, or in one of root's)";
-    return strReason;
-}
-
-// Where the text goes: the name itself, or where the user's own symbolic links lead. A link that
-// someone else owns is refused: planted in a shared directory, it would turn OK into a write to
-// a file of the planter's choosing.
-std::string ResolveTarget(const char* pszFileName, std::string& strTarget)
-{
-    strTarget = pszFileName;
-    for (int nHops = 0;; ++nHops) {
-        struct stat st {};
-        if (::lstat(strTarget.c_str(), &st) != 0)
-            return errno == ENOENT ? std::string() : Refusal(errno);
-        if (!S_ISLNK(st.st_mode))
-            return {};
-        if (st.st_uid != ::getuid())
-            return "Is a symbolic link that another user owns";
-        if (nHops == kMostLinks)
-            return std::strerror(ELOOP);
-        std::string strLink(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
-        const ssize_t n = ::readlink(strTarget.c_str(), strLink.data(), strLink.size());
-        if (n < 0)
-            return Refusal(errno);
-        strLink.resize(static_cast<std::size_t>(n));
-        strTarget = strLink[0] == '/' ? strLink : DirectoryOf(strTarget) + "/" + strLink;
-    }
-}
-
 bool WriteAll(int fd, const std::string& s, int& error)
 {
     std::size_t done = 0;
@@ -156,10 +112,10 @@ std::string SavedTextProblem(const char* pszFileName)
 {
     Fd fd(::open(pszFileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0)
-        return errno == ENOENT ? std::string() : Refusal(errno);
+        return errno == ENOENT ? std::string() : userfile::Refusal(errno);
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0)
-        return Refusal(errno);
+        return userfile::Refusal(errno);
     if (S_ISDIR(st.st_mode))
         return std::strerror(EISDIR);
     return S_ISREG(st.st_mode) ? std::string() : "Not a regular file";
@@ -168,7 +124,7 @@ std::string SavedTextProblem(const char* pszFileName)
 std::string WriteSavedText(const CString& strText, const char* pszFileName)
 {
     std::string strTarget;
-    if (std::string strRefusal = ResolveTarget(pszFileName, strTarget); !strRefusal.empty())
+    if (std::string strRefusal = userfile::ResolveOwnLinks(pszFileName, strTarget); !strRefusal.empty())
         return strRefusal;
 
     struct stat st {};
@@ -179,26 +135,36 @@ std::string WriteSavedText(const CString& strText, const char* pszFileName)
             return std::strerror(EISDIR);
         if (!S_ISREG(st.st_mode))
             return "Not a regular file";
-        // A second name may have been made for someone else's file, which keeps its own content.
-        if (st.st_nlink > 1)
-            return "Has more than one name (a hard link)";
         // A file made read-only is kept as it is, although its directory would let it be replaced.
         if (::faccessat(AT_FDCWD, strTarget.c_str(), W_OK, AT_EACCESS) != 0)
-            return Refusal(errno);
+            return userfile::Refusal(errno);
         mode = st.st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
         mode = 0666 & ~mask;
     }
+    IgnoreFileSizeSignal ignoreFileSize;
+    // Its other names must go on naming the file that holds the choice.
+    if (bExists && st.st_nlink > 1)
+        return userfile::WriteInPlace(strTarget, st, strText.Str());
 
     // The new content goes into a file of its own beside the old one, which it replaces in one
     // step: whatever fails on the way (a full disk, a file-size limit), the old choice stays.
-    std::string strTemp = DirectoryOf(strTarget) + "/.config.ovm.XXXXXX";
-    IgnoreFileSizeSignal ignoreFileSize;
+    std::string strTemp = userfile::DirectoryOf(strTarget) + "/.config.ovm.XXXXXX";
     Fd fd(::mkostemp(strTemp.data(), O_CLOEXEC));
-    if (fd.get() < 0)
-        return Refusal(errno);
+    if (fd.get() < 0) {
+        // A directory that takes no new file still lets a writable file in it be written.
+        if (bExists)
+            return userfile::WriteInPlace(strTarget, st, strText.Str());
+        return userfile::Refusal(errno);
+    }
+    // A file shared with others keeps its owner and group; where ours cannot take them, the old
+    // file is written in place instead.
+    if (bExists && ::fchown(fd.get(), st.st_uid, st.st_gid) != 0) {
+        ::unlink(strTemp.c_str());
+        return userfile::WriteInPlace(strTarget, st, strText.Str());
+    }
     int error = 0;
     bool bWritten = ::fchmod(fd.get(), mode) == 0 || (error = errno, false);
     bWritten = bWritten && WriteAll(fd.get(), strText.Str(), error);
@@ -213,7 +179,7 @@ std::string WriteSavedText(const CString& strText, const char* pszFileName)
     }
     if (!bWritten) {
         ::unlink(strTemp.c_str());
-        return Refusal(error);
+        return userfile::Refusal(error);
     }
     return {};
 }

@@ -17,10 +17,13 @@ CString ReadSavedText(const char* pszFileName = kFileName);
 // directory", "Not a regular file"); empty when it can be read or is simply missing.
 std::string SavedTextProblem(const char* pszFileName = kFileName);
 
-// Replaces the file's content with the text, without a line end. Only a regular file of one name
-// is written: a symbolic link, a directory, a FIFO or a device in its place is refused, so that a
-// link planted in a shared directory cannot turn OK into a write elsewhere. Returns an empty
-// string when the text was saved, else the reason it was not, in the system's words.
+// Replaces the file's content with the text, without a line end. Only a regular file is written:
+// another user's symbolic link, a directory, a FIFO or a device in its place is refused, so that
+// a link planted in a shared directory cannot turn OK into a write elsewhere. The new content
+// replaces the old file in one step where it can; a file with other names, one whose owner and
+// group a new file could not take, or one in a directory that takes no new file is written in
+// place. Returns an empty string when the text was saved, else the reason it was not, in the
+// system's words.
 std::string WriteSavedText(const CString& strText, const char* pszFileName = kFileName);
 
 // The file as a user would look for it: its absolute name where the working directory has one.

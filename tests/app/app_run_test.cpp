@@ -185,7 +185,9 @@ TEST(AppSave, AFailedSaveIsReportedAndTheFileKeepsWhatItHeld)
     } cases[] = {
         {"ReadOnlyFile", kOpen, "0x0278", true, false, false, "Permission denied"},
         {"ReadOnlyDirectory", kReadOnly, std::nullopt, false, false, false, "Permission denied"},
-        {"ReadOnlyDirectoryWithAFile", kReadOnly, "0x0278", false, false, false, "Permission denied"},
+        // A writable file in a read-only directory is written in place (the save cases' table);
+        // a read-only one there is kept.
+        {"ReadOnlyFileInAReadOnlyDirectory", kReadOnly, "0x0278", true, false, false, "Permission denied"},
         {"FileSizeLimit", kOpen, "0x0278", false, true, false, "File too large"},
         {"RootInAnotherUsersDirectory", P::owner_all, "0x0278", false, false, true,
          "Permission denied" + kRootHint},

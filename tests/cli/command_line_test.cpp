@@ -223,6 +223,10 @@ TEST(SignalOptions, AWrongValueOrCombinationIsNamed)
         {{"--pulse", "data=1", "--width", "wide"}, Action::Error, {}, "'wide' is not a duration (such as 2ms, 500us or 1s)"},
         {{"--read", "--port", "378"}, Action::Error, {}, "'378' is not a port label (such as 0x0378, or simulated)"},
         {{"--read", "--port", "0x378", "--port", "0x278"}, Action::Error, {}, "more than one port given: '0x278'"},
+        // Every value given twice is an error, as a second --port is: none silently keeps the last.
+        {{"--record", "a", "--for", "1s", "--for", "2s"}, Action::Error, {}, "more than one duration given: '2s'"},
+        {{"--watch", "--rate", "1k", "--rate", "2k"}, Action::Error, {}, "more than one rate given: '2k'"},
+        {{"--pulse", "data=1", "--width", "1ms", "--width", "2ms"}, Action::Error, {}, "more than one width given: '2ms'"},
         // Values without the action they belong to.
         {{"--for", "1s"}, Action::Error, {}, "--for goes with --record or --watch"},
         {{"--read", "--rate", "1k"}, Action::Error, {}, "--rate goes with --record or --watch"},

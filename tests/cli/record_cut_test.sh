@@ -6,6 +6,9 @@
 # Usage: record_cut_test.sh PROGRAM...
 set -uo pipefail
 
+# Job control, as in an interactive shell: otherwise a background job starts with SIGINT ignored,
+# and a signal ignored at start stays ignored.
+set -m
 source "$(dirname "$0")/../../scripts/lib/workdir.sh"
 source "$(dirname "$0")/../../scripts/lib/checks.sh"
 need_tools sigrok-cli vcd2fst python3

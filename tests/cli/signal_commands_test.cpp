@@ -5,7 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <thread>
 #include <cstdio>
 #include <linux/ppdev.h>
 #include <string>
@@ -32,6 +38,32 @@ bool Has(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;
 }
+
+// The simulated machine with something to do at an access: a signal that arrives mid-command.
+class HookedBus : public io::Bus {
+public:
+    explicit HookedBus(io::Bus& inner) : m_inner(inner) {}
+    std::function<void(const Access&)> at;
+
+    std::uint8_t In(std::uint16_t port) override
+    {
+        const std::uint8_t value = m_inner.In(port);
+        if (at)
+            at({Kind::Read, port, value});
+        return value;
+    }
+    void Out(std::uint16_t port, std::uint8_t value) override
+    {
+        m_inner.Out(port, value);
+        if (at)
+            at({Kind::Write, port, value});
+    }
+    std::string WayTo(std::uint16_t base) const override { return m_inner.WayTo(base); }
+    bool Yield(std::uint16_t base) override { return m_inner.Yield(base); }
+
+private:
+    io::Bus& m_inner;
+};
 
 class SignalCommands : public testing::Test {
 protected:
@@ -69,6 +101,12 @@ protected:
                                    },
                                    [&, realBases](const io::ChooseOptions& options) {
                                        m_chosen.push_back(options.use);
+                                       if (options.simulated) {
+                                           m_simulatedChosen = true;
+                                           io::BusChoice choice;
+                                           choice.bus = std::make_unique<io::SimulatedPort>();
+                                           return choice;
+                                       }
                                        if (options.whilePrivileged)
                                            options.whilePrivileged(m_sys);
                                        io::BusChoice choice;
@@ -110,9 +148,11 @@ protected:
     io::SimulatedPort m_sim{{0x378}};
     std::vector<std::uint16_t> m_realBases{0x378};
     std::vector<std::uint16_t> m_emptyBases;  // reached by direct I/O, but no port is there
-    io::RecordingBus m_log{m_sim};
+    HookedBus m_hooked{m_sim};
+    io::RecordingBus m_log{m_hooked};
     iotest::FakeSystemCalls m_sys;
     std::vector<io::Use> m_chosen;
+    bool m_simulatedChosen = false;  // the simulated port was asked for, so privileges were given up
     std::FILE* m_out = std::tmpfile();
     std::FILE* m_err = std::tmpfile();
     std::string out, err;
@@ -202,7 +242,8 @@ TEST_F(SignalCommands, NoRealPortMeansNoneToWorkOnUnlessTheSimulatedOneIsNamed)
     m_chosen.clear();
     EXPECT_EQ(Start({"--read", "--port", "simulated"}), 0);
     EXPECT_EQ(out, "data=0x00 status=0xF7 control=0xCC\n");
-    EXPECT_TRUE(m_chosen.empty()) << "the simulated port needs no survey";
+    EXPECT_EQ(m_chosen, std::vector<io::Use>{io::Use::Signals});
+    EXPECT_TRUE(m_simulatedChosen) << "the simulated port is chosen too, so that the privileges go";
     EXPECT_TRUE(m_log.Log().empty()) << "the real ports are left alone";
 }
 
@@ -218,20 +259,75 @@ TEST_F(SignalCommands, APulseWritesWaitsAndWritesBackWhatWasThere)
 {
     m_sim.Out(0x37A, 0x0C);
     m_log.Clear();
-    m_sys.files["/proc/sys/kernel/sched_rt_runtime_us"] = "950000\n";
-    m_sys.files["/proc/sys/kernel/sched_rt_period_us"] = "1000000\n";
     EXPECT_EQ(Start({"--pulse", "control=0x0D", "--width", "1ms", "--port", "0x0378"}), 0);
     EXPECT_EQ(m_log.Log(), (std::vector<Access>{{Kind::Read, 0x37A, 0xCC}, {Kind::Write, 0x37A, 0x0D},
                                                  {Kind::Write, 0x37A, 0xCC}}));
     EXPECT_EQ(out.rfind("control 0xCC -> 0x0D -> 0xCC: ", 0), 0u) << out;
     EXPECT_TRUE(Has(out, " us (between ")) << out;
-    EXPECT_EQ(m_sys.FirstCall("realtime"), 0u) << "a pulse is short: real-time scheduling is asked for";
+    EXPECT_EQ(m_sys.FirstCall("realtime"), 0u) << "a pulse sleeps: real-time scheduling is asked for";
+}
+
+// A first write that takes far longer than the pulse, as one through ppdev may: the pulse is
+// still at least as wide as asked, counted from the end of that write.
+TEST_F(SignalCommands, APulseIsNeverShorterThanAskedWhenTheFirstWriteIsSlow)
+{
+    for (const auto& [slowWrite, width] : {std::pair{30ms, "5ms"}, std::pair{2ms, "500us"}}) {
+        m_hooked.at = [&, slow = slowWrite, first = true](const Access& access) mutable {
+            if (access.kind == Kind::Write && first) {
+                first = false;
+                std::this_thread::sleep_for(slow);
+            }
+        };
+        EXPECT_EQ(Start({"--pulse", "data=0x01", "--width", width, "--port", "0x0378"}), 0) << err;
+        m_hooked.at = nullptr;
+        const std::size_t between = out.find("(between ");
+        ASSERT_NE(between, std::string::npos) << out;
+        const double shortest = std::stod(out.substr(between + 9));
+        EXPECT_GE(shortest, width == std::string("5ms") ? 5000.0 : 500.0) << out;
+        EXPECT_EQ(err.find("shorter"), std::string::npos) << err;
+    }
+}
+
+// Ctrl+C, SIGTERM or a closed terminal in the middle of a pulse: the register gets back what was
+// there, at once, and the status is the one the shell gives a program that signal ended.
+TEST_F(SignalCommands, AStoppingSignalDuringAPulseWritesBackWhatWasThereAndEndsWithItsStatus)
+{
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        for (const Kind arrivesAfter : {Kind::Read, Kind::Write}) {
+            const std::string name = std::string("SIG") + sigabbrev_np(signal);
+            SCOPED_TRACE(name + (arrivesAfter == Kind::Read ? " before the write" : " during the pulse"));
+            m_sim.Out(0x37A, 0x0C);
+            bool raised = false;
+            m_hooked.at = [&](const Access& access) {
+                if (access.kind == arrivesAfter && !raised) {
+                    raised = true;
+                    std::raise(signal);
+                }
+            };
+            const auto started = std::chrono::steady_clock::now();
+            EXPECT_EQ(Start({"--pulse", "control=0x0E", "--width", "60s", "--port", "0x0378"}), 128 + signal);
+            m_hooked.at = nullptr;
+            EXPECT_LT(std::chrono::steady_clock::now() - started, 30s) << "the pulse was not cut short";
+            EXPECT_EQ(m_sim.In(0x37A), 0xCC);
+            EXPECT_EQ(out, "");
+            if (arrivesAfter == Kind::Read) {
+                EXPECT_TRUE(Writes().empty());
+                EXPECT_EQ(err, "vellix-term: stopped by " + name + " before control was written\n");
+            } else {
+                EXPECT_EQ(Writes(), (std::vector<Access>{{Kind::Write, 0x37A, 0x0E}, {Kind::Write, 0x37A, 0xCC}}));
+                EXPECT_EQ(err.rfind("vellix-term: stopped by " + name + ": control 0xCC written back after ", 0), 0u)
+                    << err;
+            }
+        }
+    }
+    // The handlers are gone with the pulse: what the program had before is back.
+    struct sigaction now {};
+    sigaction(SIGTERM, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_DFL);
 }
 
 TEST_F(SignalCommands, ARecordingIsAValueChangeDumpWrittenWithoutAWordToThePort)
 {
-    m_sys.files["/proc/sys/kernel/sched_rt_runtime_us"] = "950000\n";
-    m_sys.files["/proc/sys/kernel/sched_rt_period_us"] = "1000000\n";
     EXPECT_EQ(Start({"--record", "r.vcd", "--for", "20ms"}), 0) << err;
     const std::string vcd = testsupport::ReadFile(dir.File("r.vcd"));
     EXPECT_TRUE(Has(vcd, "$var wire 1 J nAck_pin10 $end")) << vcd;
@@ -247,31 +343,44 @@ TEST_F(SignalCommands, ARecordingIsAValueChangeDumpWrittenWithoutAWordToThePort)
     EXPECT_TRUE(Has(err, "vellix-term: recording 0x0378 through direct I/O, the lowest port that answers, to r.vcd (VCD), as "
                          "fast as the way to it allows, for 20.00 ms\n"))
         << err;
-    // Short enough to finish before the kernel would stop a real-time loop.
-    EXPECT_TRUE(Has(err, "vellix-term: real-time scheduling granted; memory locked\n")) << err;
     EXPECT_TRUE(Has(err, " samples, 0 changes, ")) << err;
 }
 
-TEST_F(SignalCommands, ALongRecordingWithoutRateRunsWithoutRealTimeAndSaysWhy)
+// Real-time scheduling only for a loop that sleeps: one that samples without a pause, however
+// short, would keep the program it watches from running on a machine with one processor. The
+// help's boundary, --rate 1000, sleeps.
+TEST_F(SignalCommands, RealTimeSchedulingOnlyForARecorderThatSleeps)
 {
-    m_sys.files["/proc/sys/kernel/sched_rt_runtime_us"] = "950000\n";
-    m_sys.files["/proc/sys/kernel/sched_rt_period_us"] = "1000000\n";
-    m_sys.lockError = EPERM;
-    // --for 10s would run as long; the duration is told to the sampler, which is stopped by the
-    // file being unwritable at once: the start lines are all this test looks at.
-    EXPECT_EQ(Start({"--record", "/dev/full", "--for", "10s"}), 1);
-    EXPECT_TRUE(Has(err, "vellix-term: real-time scheduling not asked for: a sampler that never pauses would be "
-                         "stopped by the kernel for 50 ms of every 1000 ms (with --rate 1000 or slower it pauses); "
-                         "memory not locked (Operation not permitted)\n"))
-        << err;
-    EXPECT_EQ(m_sys.FirstCall("realtime"), m_sys.calls.size());
-    EXPECT_TRUE(Has(err, "vellix-term: cannot write /dev/full: No space left on device\n")) << err;
-
+    struct Case {
+        std::vector<const char*> args;
+        bool asked;
+    };
+    const Case cases[] = {
+        {{"--record", "r.csv", "--for", "5ms", "--rate", "1000"}, true},
+        {{"--record", "r.csv", "--for", "5ms", "--rate", "999"}, true},
+        {{"--record", "r.csv", "--for", "5ms", "--rate", "1001"}, false},
+        {{"--record", "r.csv", "--for", "5ms"}, false},
+        {{"--watch", "--for", "5ms"}, false},
+        {{"--pulse", "data=1", "--width", "1ms"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.args[0]) + " " + c.args[c.args.size() - 1]);
+        m_sys.calls.clear();
+        EXPECT_EQ(Start(c.args), 0) << err;
+        EXPECT_EQ(m_sys.FirstCall("realtime") < m_sys.calls.size(), c.asked);
+        if (!c.asked) {
+            EXPECT_TRUE(Has(err, "vellix-term: real-time scheduling not asked for: a sampler that never pauses would "
+                                 "keep other programs, the one it watches among them, from the processor (with --rate "
+                                 "1000 or slower it pauses); memory locked\n"))
+                << err;
+        }
+    }
     m_sys.calls.clear();
     m_sys.realtimeError = EPERM;
+    m_sys.lockError = EPERM;
     EXPECT_EQ(Start({"--record", "r.csv", "--rate", "1000", "--for", "5ms"}), 0);
     EXPECT_TRUE(Has(err, "vellix-term: real-time scheduling refused (Operation not permitted): other programs may "
-                         "take the processor and leave gaps; memory not locked"))
+                         "take the processor and leave gaps; memory not locked (Operation not permitted)\n"))
         << err;
 }
 
@@ -282,6 +391,48 @@ TEST_F(SignalCommands, ARecordingGoesToStandardOutputAsCsvOrVcd)
     EXPECT_TRUE(Has(err, "to standard output (VCD)")) << err;
     EXPECT_EQ(Start({"--record", "r.csv", "--for", "2ms", "--port", "simulated"}), 0);
     EXPECT_EQ(testsupport::ReadFile(dir.File("r.csv")).rfind("time_us,data,status,control,unseen_us,lent,", 0), 0u);
+}
+
+// The recording file is opened by config.ovm's rules: in a shared directory, a link someone else
+// planted is not followed and a file someone else owns is not emptied; the user's own are.
+TEST_F(SignalCommands, TheRecordingFileFollowsNoLinkOfAnotherUserAndEmptiesNoFileOfTheirs)
+{
+    constexpr uid_t kSomeoneElse = 4242;
+    if (::getuid() != 0)
+        GTEST_SKIP() << "files of other users need root to make";
+    struct Case {
+        const char* name;
+        bool linkIsTheirs;  // rec.vcd is a link to victim, else victim itself is recorded to
+        bool fileIsTheirs;
+        const char* refusal;  // nullptr: recorded
+    };
+    const Case cases[] = {
+        {"their link to my file", true, false, "Is a symbolic link that another user owns"},
+        {"their file", false, true, "Is a file that another user owns"},
+        {"my link to my file", false, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(dir.File("rec.vcd"));
+        testsupport::WriteFile(dir.File("victim"), "to be kept");
+        ASSERT_EQ(::chown(dir.File("victim").c_str(), c.fileIsTheirs ? kSomeoneElse : 0, 0), 0);
+        const char* recorded = "victim";
+        if (!c.fileIsTheirs) {
+            std::filesystem::create_symlink("victim", dir.File("rec.vcd"));
+            ASSERT_EQ(::lchown(dir.File("rec.vcd").c_str(), c.linkIsTheirs ? kSomeoneElse : 0, 0), 0);
+            recorded = "rec.vcd";
+        }
+        const int status = Start({"--record", recorded, "--for", "1ms", "--port", "simulated"});
+        if (c.refusal != nullptr) {
+            EXPECT_EQ(status, 1);
+            EXPECT_EQ(err, "vellix-term: cannot write " + std::string(recorded) + ": " + c.refusal + "\n");
+            EXPECT_EQ(testsupport::ReadFile(dir.File("victim")), "to be kept");
+        } else {
+            EXPECT_EQ(status, 0) << err;
+            EXPECT_EQ(testsupport::ReadFile(dir.File("victim")).rfind("$date\n", 0), 0u);
+            EXPECT_TRUE(std::filesystem::is_symlink(dir.File("rec.vcd")));
+        }
+    }
 }
 
 TEST_F(SignalCommands, AFileThatCannotBeWrittenIsSaidAndNothingIsRecorded)

@@ -427,6 +427,40 @@ TEST(ChooseBus, ForTheSignalCommandsClaimsOnlyWhatPpdevNeeds)
     EXPECT_THAT(sys.calls, ElementsAre("ioctl 7 PPRCONTROL", "ioctl 7 PPRCONTROL"));
 }
 
+// The simulated port alone reaches for nothing, yet gives up what the program started with just
+// as a real port's choice does: a command opens its file without them either way.
+TEST(ChooseBus, TheSimulatedPortAloneStillGivesUpThePrivileges)
+{
+    struct Case {
+        io::Identity identity;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {kRoot, {"clearcaps"}},  // root's capabilities, or those of a copy granted cap_sys_rawio
+        {{1000, 0, 0, 100, 100, 100}, {"setidentity 1000 100", "clearcaps"}},  // set-user-ID root
+        {{1000, 1000, 1000, 100, 0, 0}, {"setidentity 1000 100", "clearcaps"}},  // set-group-ID
+    };
+    for (const Case& c : cases) {
+        FakeSystemCalls sys;
+        sys.identity = c.identity;
+        sys.AddLinuxPort(0, 0x378, 6);
+        io::ChooseOptions options;
+        options.use = io::Use::Signals;
+        options.simulated = true;
+        const io::BusChoice choice = io::ChooseBus(sys, options);
+        EXPECT_EQ(sys.calls, c.calls);
+        ASSERT_NE(choice.bus, nullptr);
+        EXPECT_EQ(choice.bus->WayTo(0x378), "simulated port");
+        EXPECT_TRUE(choice.survey.ports.empty());
+    }
+    FakeSystemCalls stuck;
+    stuck.identity = {1000, 0, 0, 100, 100, 100};
+    stuck.setIdentitySticks = false;
+    io::ChooseOptions options;
+    options.simulated = true;
+    EXPECT_THROW(io::ChooseBus(stuck, options), std::system_error);
+}
+
 TEST(ChooseBus, RefusesToGoOnWhenPrivilegesStay)
 {
     FakeSystemCalls sys;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "afx/pin_help.h"
+#include "res/line_help.h"
 #include "support/panel_session.h"
 
 using namespace testsupport;
@@ -142,6 +144,45 @@ TEST(ControlRow, EveryControlByteWrittenKeepsBits4To7ClearAndLampsShowIt)
     for (int v : writes) {
         EXPECT_EQ(v & 0xD0, 0) << v;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The panel starts with TriState set, so the data lines are inputs and the data lamps read the
+// pins whatever is typed: each data lamp's and bit button's help says so while TriState is
+// written set, and only then.
+TEST(TriStateNote, TheDataLinesHelpSaysTheyAreInputsWhileTriStateIsWrittenSet)
+{
+    PanelSession s;
+    const std::string note = "; " + std::string(res::kDataLinesAreInputs);
+    const auto noted = [&] {
+        std::string marks;
+        for (const std::vector<int>* ids : {&kDataLamps, &kDataButtons})
+            for (int id : *ids)
+                marks += afx::PinHelp(*s.Item(id)).find(note) != std::string::npos ? '1' : '0';
+        return marks;
+    };
+    s.ui.Sleep(afx::Duration(300));
+    s.ui.Then([&] {
+        EXPECT_EQ(noted(), std::string(16, '1'));
+        EXPECT_EQ(afx::PinHelp(*s.Item(IDC_DATA_LAMP3)),
+                  "D3, pin 5, not inverted: lit means pin 5 is high; the data lines are inputs because TriState is set");
+        input::Click(s.Item(IDC_CTRL_TRISTATE));  // pending only: the lines are still inputs
+    });
+    s.ui.Then([&] {
+        EXPECT_EQ(noted(), std::string(16, '1'));
+        input::Click(s.Item(IDC_SET_CTRL));
+    });
+    s.ui.Then([&] {
+        EXPECT_EQ(s.dlg.m_nCtrlWritten & 0x20, 0);
+        EXPECT_EQ(noted(), std::string(16, '0'));
+        input::Click(s.Item(IDC_CTRL_TRISTATE));
+        input::Click(s.Item(IDC_SET_CTRL));
+    });
+    s.ui.Then([&] { EXPECT_EQ(noted(), std::string(16, '1')); });
+    s.Run();
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -143,6 +146,31 @@ TEST_F(Sinks, WatchLeavesOutGapsShorterThanAsked)
     EXPECT_NE(text.find("unseen for 10.0 us"), std::string::npos);
     EXPECT_NE(text.find("unseen for 4.0 us since 41 us: lent to another driver"), std::string::npos)
         << "a lent port is told however short";
+}
+
+// Someone reads the watch lines through a pipe: each change is there as soon as it is recorded,
+// not when a buffer fills or the watch ends.
+TEST(WatchSink, EachChangeReachesAPipeAtOnce)
+{
+    int fds[2];
+    ASSERT_EQ(::pipe2(fds, O_NONBLOCK), 0);
+    std::FILE* pipe = ::fdopen(fds[1], "w");
+    ASSERT_NE(pipe, nullptr);
+    std::setvbuf(pipe, nullptr, _IOFBF, 64 * 1024);  // as a pipe is buffered by default
+    const auto waiting = [&] {
+        char buffer[4096];
+        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+        return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+    };
+    record::WatchSink sink(pipe, 0ns);
+    sink.Begin(kFirst);
+    EXPECT_EQ(waiting(), "        0 us  data 0x01  status 0xD8  control 0x0C\n");
+    sink.Record(Event{1500ns, kFirst, kD1, std::nullopt});
+    EXPECT_EQ(waiting(), "        1 us  data 0x01 -> 0x03  D1_pin3 rose\n");
+    sink.Record(Event{10us, kD1, kD1, Gap{3us, false}});
+    EXPECT_EQ(waiting(), "       10 us  unseen for 7.0 us since 3 us\n");
+    std::fclose(pipe);
+    ::close(fds[0]);
 }
 
 TEST_F(Sinks, AFailedWriteIsKeptAndNothingMoreIsTried)

@@ -1,7 +1,7 @@
 // The program started in a hostile working directory: config.ovm unwritable, a directory, a
 // symlink, a FIFO, a device, a huge file. Start-up takes the first line where one can be read and
-// selects nothing otherwise; OK writes only a regular file of one name and reports every save it
-// could not make. Nothing hangs, nothing crashes, nothing else in the directory is touched.
+// selects nothing otherwise; OK writes only a regular file and reports every save it could not
+// make. Nothing hangs, nothing crashes, nothing else in the directory is touched.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -79,6 +79,7 @@ struct EnvCase {
     bool removeDirectory = false;          // the program runs in "gone", removed once it has started
     bool plantedLinks = false;             // symbolic links belong to another user, not to the one who runs it
     const char* savedTo = "config.ovm";    // where OK's text lands: config.ovm, or the file a link of its names
+    const char* alsoSaved = nullptr;       // another name of the same file, which reads the text too
 };
 
 void PrintTo(const EnvCase& c, std::ostream* os) { *os << c.name; }
@@ -142,13 +143,16 @@ const EnvCase kCases[] = {
          fs::create_symlink("saved", d / "config.ovm");
      },
      k0278, std::nullopt, kPlanted, false, false, true},  // read through the link, never written through it
-    // A second name of another file: emptying it would empty that file too.
+    // A second name of another file: both names go on naming the one file, which takes the choice.
     {"HardLinkToAnotherFile",
      [](const fs::path& d) {
          WriteFile(d / "other", "0x0278");
          fs::create_hard_link(d / "other", d / "config.ovm");
      },
-     k0278, std::nullopt, "Has more than one name (a hard link)"},
+     k0278, "0x0378", nullptr, false, false, false, "config.ovm", "other"},
+    // The directory takes no new file, but the file in it can be written.
+    {"WritableFileInAReadOnlyDirectory", [](const fs::path& d) { WriteFile(d / "config.ovm", "0x0278"); }, k0278,
+     "0x0378", nullptr, true},
     {"FifoWithoutAWriter", [](const fs::path& d) { ASSERT_EQ(mkfifo((d / "config.ovm").c_str(), 0666), 0); }, kNone,
      std::nullopt, "Not a regular file"},
     {"RemovedWorkingDirectory", [](const fs::path& d) { fs::create_directory(d / "gone"); }, kNone, std::nullopt,
@@ -307,6 +311,11 @@ TEST_P(BadEnvironment, StartIsSilentAndOkSavesOrSaysWhyNotAndTouchesNothingElse)
         EXPECT_EQ(ReadFile(dir.File(c.savedTo)), *c.afterOk);
         after.erase(c.savedTo);
         expected.erase(c.savedTo);
+        if (c.alsoSaved != nullptr) {
+            EXPECT_EQ(ReadFile(dir.File(c.alsoSaved)), *c.afterOk);
+            after.erase(c.alsoSaved);
+            expected.erase(c.alsoSaved);
+        }
         EXPECT_EQ(run.errors, "");
         EXPECT_EQ(run.report.windowsCreated, 1);
     } else {

@@ -43,6 +43,8 @@ KeyInput MapKey(bool function, wint_t code)
         case KEY_F(1): return Key(VK_F1);
         case KEY_F(4): return Key(VK_F4);
         case KEY_F(10): return Key(VK_F10);
+        // Shift+F10, as xterm and the terminals that follow it send it (F22).
+        case KEY_F(22): return Key(VK_F10, true);
         default:
             // Alt with an arrow comes as a key of its own that terminfo names ("kDN3").
             if (code == ExtendedKey("kDN3"))

@@ -7,9 +7,10 @@
 namespace ui::term {
 namespace {
 
-// With colours a lamp is one disc, lit yellow or unlit grey; without them (or without UTF-8)
-// the glyphs alone must tell lit from unlit.
-constexpr Glyphs kUnicode{L"\u25CF", L"\u25CF", L"\u2022", L"\u25BE", L"\u2261", L"\u00D7", L"x"};
+// A lit lamp is a filled disc and an unlit one a ring, in yellow and grey where there are
+// colours: on a light background the grey alone would vanish. Without colours or UTF-8 the
+// ASCII glyphs tell them apart.
+constexpr Glyphs kUnicode{L"\u25CF", L"\u25CB", L"\u2022", L"\u25BE", L"\u2261", L"\u00D7", L"x"};
 constexpr Glyphs kAscii{L"*", L".", L"o", L"v", L"=", L"x", L"x"};
 
 // A cell of one glyph; the colour pair travels apart from the other attributes.

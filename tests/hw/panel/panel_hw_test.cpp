@@ -24,7 +24,7 @@ using ::testing::Not;
 using Pos = vt::Screen::Pos;
 
 // The guest runs with TERM=xterm-256color and LANG=C.UTF-8: lamps are coloured dots.
-const panelscreen::Look kLook{"ColourUtf8", U'\u25CF', U'\u25CF', 11, 7, U'\u2022', U' '};
+const panelscreen::Look kLook{"ColourUtf8", U'\u25CF', U'\u25CB', 11, 7, U'\u2022', U' '};
 
 // Keys as xterm sends them.
 constexpr const char* kTab = "\t";

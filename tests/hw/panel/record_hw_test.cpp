@@ -229,6 +229,53 @@ TEST(QemuRecording, ByDirectIoHoldsWhatOtherProcessesWrote)
         std::cout << guest.Diagnosis();
 }
 
+// On the kernel's own driver, SIGTERM to root's pulse by direct I/O and SIGINT to a user's pulse
+// through ppdev, each in the middle of a minute-long pulse: the register has back what was there
+// at once, and each status says which signal ended it. Then, on this one-processor guest, a short
+// recording without --rate leaves another program room to write, and holds what it wrote.
+TEST(QemuRecording, APulseCutByASignalIsWrittenBackAndARecordingLeavesRoomForAWrite)
+{
+    const GuestImage& image = GuestImage::Get();
+    ASSERT_TRUE(image.error.empty()) << image.error;
+    GuestSetup setup;
+    setup.runs = {
+        GuestRun::Command({"--read"}),                                                  // 1
+        GuestRun::Background({"--pulse", "control=0x0E", "--width", "60s"}),            // 2
+        GuestRun::Sleep(500),                                                           // 3
+        GuestRun::Signal("TERM"),                                                       // 4
+        GuestRun::Command({"--read"}),                                                  // 5
+        GuestRun::Background({"--pulse", "control=0x0E", "--width", "60s"}, kUser),     // 6
+        GuestRun::Sleep(500),                                                           // 7
+        GuestRun::Signal("INT"),                                                        // 8
+        GuestRun::Command({"--read"}),                                                  // 9
+        GuestRun::Background({"--record", "-", "--for", "900ms"}),                     // 10
+        GuestRun::Command({"--write", "data=0x41"}),                                    // 11
+        GuestRun::Sleep(1500),                                                          // 12
+        GuestRun::Signal("INT"),                                                        // 13
+    };
+    Guest guest(image, setup);
+    ASSERT_TRUE(guest.WaitForPowerOff(280s)) << guest.Diagnosis();
+    ASSERT_FALSE(guest.Run(1).out.empty()) << guest.Diagnosis();
+    const std::string before = guest.Run(1).out.front();
+    EXPECT_EQ(guest.Run(2).exitCode, 128 + 15) << ::testing::PrintToString(guest.Run(2).err);
+    EXPECT_THAT(guest.Run(2).err, Contains(HasSubstr("stopped by SIGTERM: control 0x")));
+    EXPECT_THAT(guest.Run(5).out, Contains(before)) << "root's pulse by direct I/O was not written back";
+    EXPECT_EQ(guest.Run(6).exitCode, 128 + 2) << ::testing::PrintToString(guest.Run(6).err);
+    EXPECT_THAT(guest.Run(6).err, Contains(HasSubstr("/dev/parport0"))) << "the user's way is ppdev";
+    EXPECT_THAT(guest.Run(6).err, Contains(HasSubstr("stopped by SIGINT: control 0x")));
+    EXPECT_THAT(guest.Run(9).out, Contains(before)) << "the user's pulse through ppdev was not written back";
+
+    const RunReport recording = guest.Run(10);
+    EXPECT_EQ(recording.exitCode, 0) << ::testing::PrintToString(recording.err);
+    EXPECT_EQ(guest.Run(11).exitCode, 0);
+    const std::vector<Edge> edges = Edges(recording.out);
+    EXPECT_FALSE(Of(edges, "D6_pin8").empty()) << "the write did not land in the recording:\n"
+                                                << ::testing::PrintToString(recording.err) << Show(edges);
+    EXPECT_THAT(guest.Reports("error"), IsEmpty());
+    if (HasFailure())
+        std::cout << guest.Diagnosis();
+}
+
 // A user in group lp records through ppdev while the printer driver is loaded: the claim is
 // shared, and a print job that waits for the port is let in (the kernel's yield). The printer
 // gets the whole job, the recording marks the time the port was lent, and what root wrote and

@@ -39,6 +39,7 @@ const Case kKeys[] = {
     {"Delete", true, KEY_DC, Vk(VK_DELETE)},
     {"F1", true, KEY_F(1), Vk(VK_F1)},
     {"F10", true, KEY_F(10), Vk(VK_F10)},
+    {"ShiftF10", true, KEY_F(22), Vk(VK_F10, true)},
     {"Space", false, L' ', Byte(' ')},
     {"HexDigit", false, L'c', Byte('c')},
     {"Latin1", false, 0xE9, Byte(0xE9)},

@@ -25,7 +25,7 @@ using ptytest::PtyProcess;
 using testsupport::TempWorkDir;
 using testsupport::WriteFile;
 
-const Look kColourUtf8{"ColourUtf8", U'\u25CF', U'\u25CF', 11, 7, U'\u2022', U' '};
+const Look kColourUtf8{"ColourUtf8", U'\u25CF', U'\u25CB', 11, 7, U'\u2022', U' '};
 const Look kColourAscii{"ColourAscii", U'*', U'.', 11, 7, U'o', U' '};
 const Look kMono{"NoColours", U'*', U'.', -1, -1, U'o', U' '};
 
@@ -368,6 +368,11 @@ TEST_F(TermPanel, SystemMenuOpensTheAboutBoxAndF1TheHelp)
     ASSERT_TRUE(p->WaitFor([](const vt::Screen& sc) { return !sc.Contains("About Vellix..."); }));
     EXPECT_TRUE(panelscreen::Locate(s).complete) << "the panel shows again where the menu was";
 
+    p->Send(Key("kf22"));  // Shift+F10, as the help says
+    ASSERT_TRUE(p->WaitFor([](const vt::Screen& sc) { return sc.Contains("About Vellix..."); })) << s.Text();
+    p->Send("\x1b");
+    ASSERT_TRUE(p->WaitFor([](const vt::Screen& sc) { return !sc.Contains("About Vellix..."); }));
+
     p->Send("\x1b ");  // Alt+Space
     ASSERT_TRUE(p->WaitFor([](const vt::Screen& sc) { return sc.Contains("About Vellix..."); }));
     p->Send("a");
@@ -386,7 +391,7 @@ TEST_F(TermPanel, SystemMenuOpensTheAboutBoxAndF1TheHelp)
     p->Send(Key("kf1"));
     ASSERT_TRUE(p->WaitFor([](const vt::Screen& sc) {
         return sc.Contains("Vellix shows the three registers of a parallel port.") &&
-               sc.Contains("OK remembers that port for the next start.");
+               sc.Contains("F10 or Shift+F10 opens the window menu (About).");
     })) << s.Text();
     p->Send("\r");
     ASSERT_TRUE(p->WaitFor([](const vt::Screen& sc) { return !sc.Contains("Vellix shows the three"); }));

@@ -1,0 +1,35 @@
+// Files the user names, written in directories that others may write to as well: a symbolic link
+// that another user owns is never followed, and a file that another user owns is never emptied
+// or replaced by a file of ours. config.ovm and the recording file both open theirs here.
+#pragma once
+
+#include <string>
+
+#include <sys/stat.h>
+
+namespace userfile {
+
+// A failure, in the system's words; root is told why root, of all users, was refused, since
+// Vellix gives up root's privileges when it starts.
+std::string Refusal(int error);
+
+// The directory part of a path: "." for a bare name, "/" for a name in the root.
+std::string DirectoryOf(const std::string& path);
+
+// Where the name leads: the name itself, or where the user's own symbolic links lead. Empty when
+// target is set, else why not: a link that someone else owns is refused, since, planted in a
+// shared directory, it would turn a save into a write to a file of the planter's choosing.
+std::string ResolveOwnLinks(const char* name, std::string& target);
+
+// Opens the name to be written from its start, as a recording is: a missing file is made, the
+// user's own file emptied; a device or FIFO is written as it stands. A link of another user's or
+// a file another user owns is refused, untouched. The descriptor, or -1 with refusal set.
+int OpenToWrite(const char* name, std::string& refusal);
+
+// Puts text in place of the content of the regular file at path, which stat described, without
+// making a new file: its owner, group, mode and other names stay as they are. The file is
+// written, synced and then cut to length; if a step fails the old first bytes are put back where
+// they can be. Empty on success, else the reason.
+std::string WriteInPlace(const std::string& path, const struct stat& expected, const std::string& text);
+
+}  // namespace userfile
