@@ -140,9 +140,7 @@ std::string WriteSavedText(const CString& strText, const char* pszFileName)
             return userfile::Refusal(errno);
         mode = st.st_mode & 07777;
     } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
+        mode = userfile::NewFileMode();
     }
     IgnoreFileSizeSignal ignoreFileSize;
     // Its other names must go on naming the file that holds the choice.
@@ -151,7 +149,7 @@ std::string WriteSavedText(const CString& strText, const char* pszFileName)
 
     // The new content goes into a file of its own beside the old one, which it replaces in one
     // step: whatever fails on the way (a full disk, a file-size limit), the old choice stays.
-    std::string strTemp = userfile::DirectoryOf(strTarget) + "/.config.ovm.XXXXXX";
+    std::string strTemp = userfile::TemporaryNameBeside(strTarget);
     Fd fd(::mkostemp(strTemp.data(), O_CLOEXEC));
     if (fd.get() < 0) {
         // A directory that takes no new file still lets a writable file in it be written.
@@ -166,7 +164,9 @@ std::string WriteSavedText(const CString& strText, const char* pszFileName)
         return userfile::WriteInPlace(strTarget, st, strText.Str());
     }
     int error = 0;
-    bool bWritten = ::fchmod(fd.get(), mode) == 0 || (error = errno, false);
+    bool bWritten = ::fchmod(fd.get(), mode) == 0;
+    if (!bWritten)
+        error = errno;
     bWritten = bWritten && WriteAll(fd.get(), strText.Str(), error);
     // Some file systems report a failed write only when the file is closed.
     if (fd.Close() != 0 && bWritten) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace userfile {
@@ -44,6 +45,30 @@ std::string DirectoryOf(const std::string& path)
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string TemporaryNameBeside(const std::string& target)
+{
+    const std::size_t slash = target.rfind('/');
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    return DirectoryOf(target) + "/." + name + ".XXXXXX";
+}
+
+mode_t NewFileMode()
+{
+    // Linux reports the umask in /proc since 4.7; an older kernel leaves the safe default.
+    mode_t mask = 022;
+    if (FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[128];
+        unsigned value = 0;
+        while (std::fgets(line, sizeof line, status))
+            if (std::sscanf(line, "Umask: %o", &value) == 1) {
+                mask = static_cast<mode_t>(value & 0777);
+                break;
+            }
+        std::fclose(status);
+    }
+    return 0666 & ~mask;
 }
 
 std::string Refusal(int error)

@@ -16,6 +16,13 @@ std::string Refusal(int error);
 // The directory part of a path: "." for a bare name, "/" for a name in the root.
 std::string DirectoryOf(const std::string& path);
 
+// A hidden name beside the target for the file that replaces it: ".NAME.XXXXXX", for mkostemp.
+std::string TemporaryNameBeside(const std::string& target);
+
+// The permissions a new file gets: 0666 without the process's umask, read without changing it,
+// since setting it even for a moment would change it for every thread.
+mode_t NewFileMode();
+
 // Where the name leads: the name itself, or where the user's own symbolic links lead. Empty when
 // target is set, else why not: a link that someone else owns is refused, since, planted in a
 // shared directory, it would turn a save into a write to a file of the planter's choosing.

@@ -139,4 +139,23 @@ TEST(SaveCases, SavedInPlaceWhereReplacingWouldLoseTheChoiceOrChangeTheFile)
     }
 }
 
+// A new file's mode is what the umask leaves of 0666, and the umask is never changed on the way:
+// it is the whole process's, threads included.
+TEST(SaveCases, ANewFileTakesTheUmaskWhichStaysAsItWas)
+{
+    const mode_t saved = ::umask(022);
+    for (mode_t mask : {mode_t{022}, mode_t{077}, mode_t{027}, mode_t{0}}) {
+        SCOPED_TRACE("umask " + std::to_string(mask));
+        ::umask(mask);
+        TempWorkDir work;
+        const fs::path file = work.File("choice.ovm");
+        EXPECT_EQ(config::WriteSavedText(CString("0x0378"), file.c_str()), "");
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0666 & ~mask);
+        EXPECT_EQ(::umask(mask), mask);
+    }
+    ::umask(saved);
+}
+
 }  // namespace
