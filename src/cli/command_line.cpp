@@ -161,8 +161,11 @@ private:
             command.simulated = true;
         else if (command.action == Action::Loopback)
             command.port = m_port;
-        if (IsSignalAction(command.action))
+        if (IsSignalAction(command.action)) {
             command.signals = std::move(m_signals);
+            command.signals.verbose = m_given.count("verbose") != 0;
+            command.signals.force = m_given.count("force") != 0;
+        }
         return command;
     }
 
@@ -189,6 +192,9 @@ private:
             Fail("--pulse needs --width, such as --width 2ms");
         if (m_given.count("port") != 0 && !IsSignalAction(action))
             Fail("--port goes with --record, --watch, --read, --write or --pulse");
+        for (std::string_view name : {"verbose", "force"})
+            if (m_given.count(name) != 0 && !IsSignalAction(action))
+                Fail("--" + std::string(name) + " goes with --record, --watch, --read, --write or --pulse");
     }
 
     std::set<Action> m_seen;

@@ -5,7 +5,7 @@
 namespace cli {
 namespace {
 
-constexpr std::array<Option, 13> kOptions{{
+constexpr std::array<Option, 15> kOptions{{
     {"help", 'h', Action::Help, Value::None, nullptr, {}, Completion::Nothing, "show this help and exit", {}},
     {"version", 'V', Action::Version, Value::None, nullptr, {}, Completion::Nothing,
      "show the name and version and exit", {}},
@@ -43,6 +43,15 @@ constexpr std::array<Option, 13> kOptions{{
     {"port", 0, Action::Panel, Value::Required, TakePort, "PORT", Completion::PortLabels,
      "the port to work on, a label such as 0x0378 or 'simulated'; by default the saved choice if it is "
      "reached, else the lowest port reached",
+     {}},
+    {"verbose", 'v', Action::Panel, Value::None, nullptr, {}, Completion::Nothing,
+     "say how every port is reached before working on one; without it, only what is wrong is said, and "
+     "that claiming a port through ppdev may have set its lines to the kernel's idle state: the kernel "
+     "loads them on every claim, and what the port held before cannot be read back",
+     {}},
+    {"force", 0, Action::Panel, Value::None, nullptr, {}, Completion::Nothing,
+     "work on the port even where nothing answers there (all three registers read 0xFF), which otherwise "
+     "ends the command with status 2",
      {}},
 }};
 

@@ -5,6 +5,9 @@
 
 #include "cli/record_command.h"
 #include "cli/signal_target.h"
+#include "cli/startup.h"
+#include "io/candidate_ports.h"
+#include "io/register_map.h"
 #include "io/simulated_port.h"
 #include "record/clock.h"
 #include "record/quantities.h"
@@ -17,6 +20,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int kUnreachable = 2;
+constexpr int kWriteNotSeen = 1;
 // Above every ordinary program, below the kernel's interrupt threads (50), which must still run.
 constexpr int kRealtimePriority = 10;
 constexpr std::uint16_t kSimulatedBase = 0x378;
@@ -92,10 +96,23 @@ int Read(io::Bus& bus, std::uint16_t base, std::FILE* out)
     return 0;
 }
 
-int Write(const SignalOptions& options, io::Bus& bus, std::uint16_t base)
+// A data byte is read back where the port lets it: with TriState set the data lines are inputs
+// and read what drives them. A byte that did not reach the lines fails the command.
+int Write(const SignalOptions& options, io::Bus& bus, std::uint16_t base, const char* program, std::FILE* err)
 {
-    for (const RegisterValue& write : options.writes)
-        bus.Out(static_cast<std::uint16_t>(base + write.reg), write.value);
+    for (const RegisterValue& write : options.writes) {
+        const auto port = static_cast<std::uint16_t>(base + write.reg);
+        bus.Out(port, write.value);
+        if (write.reg != io::lpt::kData)
+            continue;
+        const auto control = static_cast<std::uint8_t>(bus.In(static_cast<std::uint16_t>(base + io::lpt::kControl)));
+        if ((control & io::lpt::kDirection) != 0)
+            continue;
+        if (const std::uint8_t seen = bus.In(port); seen != write.value) {
+            std::fprintf(err, "%s: wrote data=0x%02X but the port reads back 0x%02X\n", program, write.value, seen);
+            return kWriteNotSeen;
+        }
+    }
     return 0;
 }
 
@@ -138,17 +155,39 @@ int RunSignalCommand(const Program& program, const CommandLine& command, std::FI
     if (options.simulated) {
         priority.realtimeNotAsked = "the simulated port needs none";
     } else {
+        const Wording wording = WordingOf(command.action);
+        const std::string saved = config::ReadSavedText().Str();
         io::ChooseOptions choose;
         choose.use = io::Use::Signals;
         if (command.action == Action::Record || command.action == Action::Watch || command.action == Action::Pulse)
             choose.whilePrivileged = [&](io::SystemCalls& sys) { AskForPriority(sys, command, priority); };
+        // Only the port worked on is claimed: the target is chosen from what the survey read
+        // without a claim, then taken.
+        std::optional<std::uint16_t> picked;
+        choose.claimOnly = [&](const io::PortSurvey& survey) {
+            const auto floating = [&](std::uint16_t candidate) {
+                const io::SurveyedPort* port = survey.Find(candidate);
+                return port != nullptr && port->floating;
+            };
+            const TargetChoice early =
+                ChooseSignalTarget(survey, options, saved, wording.verb, wording.hint, floating);
+            if (early.target)
+                picked = early.target->base;
+            return picked;
+        };
         choice = program.chooseBus(choose);
-        const Wording wording = WordingOf(command.action);
         const auto readsFloating = [&](std::uint16_t candidate) {
             return record::ReadRegisters(*choice.bus, candidate) == record::Registers{0xFF, 0xFF, 0xFF};
         };
-        const TargetChoice chosen = ChooseSignalTarget(choice.survey, options, config::ReadSavedText().Str(),
-                                                       wording.verb, wording.hint, readsFloating);
+        TargetChoice chosen =
+            ChooseSignalTarget(choice.survey, options, saved, wording.verb, wording.hint, readsFloating);
+        // The port picked could not be claimed: no other stands in for it.
+        if (picked && chosen.target && chosen.target->base != *picked) {
+            chosen.target.reset();
+            chosen.problem = "cannot " + std::string(wording.verb) + " " + io::PortLabel(*picked) + ": " +
+                             io::DescribeWay(*choice.survey.Find(*picked));
+        }
+        SayFound(choice, program.name, err, options.verbose || !chosen.target);
         if (!chosen.target) {
             std::fprintf(err, "%s: %s\n", program.name, chosen.problem.c_str());
             return kUnreachable;
@@ -156,12 +195,19 @@ int RunSignalCommand(const Program& program, const CommandLine& command, std::FI
         bus = choice.bus.get();
         base = chosen.target->base;
         target = chosen.target->description;
+        if (!options.force && readsFloating(base)) {
+            std::fprintf(err,
+                         "%s: cannot %s %s: nothing answers there (all three registers read 0xFF, as an address "
+                         "with nothing behind it does); --force goes on all the same\n",
+                         program.name, wording.verb, io::PortLabel(base).c_str());
+            return kUnreachable;
+        }
     }
     switch (command.action) {
     case Action::Read:
         return Read(*bus, base, out);
     case Action::Write:
-        return Write(options, *bus, base);
+        return Write(options, *bus, base, program.name, err);
     case Action::Pulse:
         return Pulse(options, *bus, base, out);
     default:

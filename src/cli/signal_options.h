@@ -32,6 +32,8 @@ struct SignalOptions {
     std::optional<std::chrono::nanoseconds> width;      // --width
     std::optional<std::uint16_t> port;                  // --port LABEL
     bool simulated = false;                             // --port simulated
+    bool verbose = false;                               // -v, --verbose: the start-up lines always
+    bool force = false;                                 // --force: go on where nothing answers
 };
 
 std::string TakeRecordFile(SignalOptions& options, std::string_view value);

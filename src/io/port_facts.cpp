@@ -115,4 +115,13 @@ std::string PortHolder(SystemCalls& sys, const std::string& device)
     return active == "none" ? std::string() : active;
 }
 
+std::vector<std::string> RegisteredDrivers(SystemCalls& sys, const std::string& device)
+{
+    std::vector<std::string> names;
+    for (std::string& name : sys.ListDirectory(ProcDirectory(device) + "/devices"))
+        if (name != "active")
+            names.push_back(std::move(name));
+    return names;
+}
+
 }  // namespace io

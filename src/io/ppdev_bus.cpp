@@ -1,6 +1,7 @@
 #include "io/ppdev_bus.h"
 
 #include "io/candidate_ports.h"
+#include "io/port_facts.h"
 #include "io/register_map.h"
 
 #include <cerrno>
@@ -108,26 +109,58 @@ std::string PpdevBus::WayTo(std::uint16_t base) const
 
 bool PpdevBus::Yield(std::uint16_t base)
 {
-    for (const Held& held : m_ports) {
+    for (Held& held : m_ports) {
         if (held.port.base != base || !held.port.shared)
             continue;
+        if (held.self.empty())
+            held.self = PortHolder(m_sys, held.port.device);
         // The kernel says 1 when we had to wait for the port to come back. When the driver it
         // handed the port to ran to its end before we asked again (one processor: it runs as
         // soon as it is woken), the call returns 0 and only the switch away from us tells.
         const long switchesBefore = m_sys.ThreadSwitches();
         const int result = m_sys.Ioctl(held.port.fd, PPYIELD, nullptr);
-        return result > 0 || m_sys.ThreadSwitches() != switchesBefore;
+        if (result <= 0 && m_sys.ThreadSwitches() == switchesBefore)
+            return false;
+        std::string others;
+        for (const std::string& name : RegisteredDrivers(m_sys, held.port.device))
+            if (name != held.self)
+                others += (others.empty() ? "" : ", ") + name;
+        // A switch with nobody else registered was the scheduler's, not a lending.
+        if (result <= 0 && others.empty() && !held.self.empty())
+            return false;
+        held.lentTo = others;
+        return true;
     }
     return false;
 }
 
-PpdevClaim ClaimPpdevPort(SystemCalls& sys, const std::string& device)
+std::string PpdevBus::LentTo(std::uint16_t base) const
+{
+    for (const Held& held : m_ports)
+        if (held.port.base == base)
+            return held.lentTo;
+    return {};
+}
+
+PpdevClaim ClaimPpdevPort(SystemCalls& sys, const std::string& device, ClaimKind kind)
 {
     PpdevClaim claim;
     int fd = sys.Open(device);
     if (fd < 0) {
         claim.step = "open";
         claim.error = -fd;
+        return claim;
+    }
+    if (kind == ClaimKind::Shared) {
+        const int shared = sys.IoctlWithin(fd, PPCLAIM, nullptr, kClaimDeadline);
+        if (shared < 0) {
+            sys.Close(fd);
+            claim.step = "shared claim";
+            claim.error = -shared;
+            return claim;
+        }
+        claim.fd = fd;
+        claim.shared = true;
         return claim;
     }
     int rc = sys.Ioctl(fd, PPEXCL, nullptr);

@@ -76,7 +76,8 @@ TEST(CommandLine, AWrongCommandLineNamesWhatIsWrong)
         {{"--bogus"}, Action::Error, {}, "unknown option '--bogus'"},
         {{"-x"}, Action::Error, {}, "unknown option '-x'"},
         {{"-hx"}, Action::Error, {}, "unknown option '-x'"},
-        {{"-v"}, Action::Error, {}, "unknown option '-v'"},  // the short version option is -V
+        // -v is --verbose, which says how the ports are reached before a command; the version is -V.
+        {{"-v"}, Action::Error, {}, "--verbose goes with --record, --watch, --read, --write or --pulse"},
         {{"--HELP"}, Action::Error, {}, "unknown option '--HELP'"},
         {{"--bogus=1"}, Action::Error, {}, "unknown option '--bogus'"},
         {{"--=0x0378"}, Action::Error, {}, "unknown option '--=0x0378'"},

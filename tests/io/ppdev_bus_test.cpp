@@ -258,4 +258,23 @@ TEST(PpdevBus, AskedControlReadsFollowTheDriver)
     EXPECT_EQ(bus.In(0x37A), 0x21);
 }
 
+// The recorder names who had the port: the other drivers the kernel lists as registered on it
+// when a yield lent it. A switch of our thread with nobody else registered is the scheduler's.
+TEST(PpdevBus, ALentPortNamesTheOthersRegisteredOnIt)
+{
+    FakeSystemCalls sys;
+    const std::string dir = "/proc/sys/dev/parport/parport0";
+    sys.files[dir + "/devices/active"] = "ppdev0\n";
+    sys.directories[dir + "/devices"] = {"active", "ppdev0"};
+    io::PpdevBus bus(sys, {{0x378, 3, "/dev/parport0", true}});
+    sys.othersWaiting.insert(3);
+    EXPECT_FALSE(bus.Yield(0x378)) << "only we are registered";
+    EXPECT_EQ(bus.LentTo(0x378), "");
+    sys.directories[dir + "/devices"] = {"active", "ppdev0", "ppdev1", "lp0"};
+    sys.yieldWaits.insert(3);
+    EXPECT_TRUE(bus.Yield(0x378));
+    EXPECT_EQ(bus.LentTo(0x378), "ppdev1, lp0");
+    EXPECT_EQ(bus.LentTo(0xD010), "");
+}
+
 }  // namespace
