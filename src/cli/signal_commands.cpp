@@ -7,6 +7,7 @@
 #include "cli/signal_target.h"
 #include "cli/startup.h"
 #include "io/candidate_ports.h"
+#include "io/line_names.h"
 #include "io/register_map.h"
 #include "io/simulated_port.h"
 #include "record/clock.h"
@@ -41,6 +42,10 @@ Wording WordingOf(Action action)
         return {"read", "--port simulated reads the built-in simulated port"};
     case Action::Write:
         return {"write to", "--port simulated writes to the built-in simulated port"};
+    case Action::Set:
+        return {"set a line of", "--port simulated sets a line of the built-in simulated port"};
+    case Action::Wait:
+        return {"wait on", "--port simulated waits on the built-in simulated port"};
     default:
         return {"pulse", "--port simulated pulses the built-in simulated port"};
     }
@@ -89,11 +94,72 @@ void AskForPriority(io::SystemCalls& sys, const CommandLine& command, Priority& 
     }
 }
 
-int Read(io::Bus& bus, std::uint16_t base, std::FILE* out)
+int Read(io::Bus& bus, std::uint16_t base, bool json, std::FILE* out)
 {
     const record::Registers regs = record::ReadRegisters(bus, base);
-    std::fprintf(out, "data=0x%02X status=0x%02X control=0x%02X\n", regs.data, regs.status, regs.control);
+    if (json)
+        std::fprintf(out, "{\"port\": \"%s\", \"data\": %u, \"status\": %u, \"control\": %u}\n",
+                     io::PortLabel(base).c_str(), regs.data, regs.status, regs.control);
+    else
+        std::fprintf(out, "data=0x%02X status=0x%02X control=0x%02X\n", regs.data, regs.status, regs.control);
     return 0;
+}
+
+// What a register drives now: control's bits 6 and 7 read high but are no lines, and are never
+// written as 1.
+std::uint8_t Driven(io::Bus& bus, std::uint16_t port, io::lpt::Offset reg)
+{
+    const std::uint8_t now = bus.In(port);
+    return reg == io::lpt::kControl ? static_cast<std::uint8_t>(now & ~io::lpt::kControlUnused) : now;
+}
+
+// Each line's pin at its level, the register's other bits as they are.
+int Set(const SignalOptions& options, io::Bus& bus, std::uint16_t base)
+{
+    for (const io::lpt::LineLevel& level : options.sets) {
+        const auto port = static_cast<std::uint16_t>(base + level.line->reg);
+        bus.Out(port, io::lpt::WithPin(*level.line, Driven(bus, port, level.line->reg), level.high));
+    }
+    return 0;
+}
+
+// Reads the line's register until the condition holds: status 0 and when, or 1 when --for ran
+// out first. A claim shared through ppdev is offered to a waiting program now and then.
+int Wait(const SignalOptions& options, io::Bus& bus, std::uint16_t base, std::FILE* out)
+{
+    constexpr std::chrono::microseconds kPoll{100};
+    constexpr std::chrono::milliseconds kYieldEvery{10};
+    const io::lpt::LineCondition& condition = *options.wait;
+    const auto port = static_cast<std::uint16_t>(base + condition.line->reg);
+    // Asleep between reads: a wait may last long and must leave the processor to others.
+    record::SteadyClock clock{std::chrono::nanoseconds(0)};
+    const std::chrono::nanoseconds start = clock.Now();
+    std::chrono::nanoseconds nextYield = start + kYieldEvery;
+    std::uint8_t before = bus.In(port);
+    // A level that already holds is met at once; an edge needs a change seen.
+    const bool level = condition.event == io::lpt::LineEvent::High || condition.event == io::lpt::LineEvent::Low;
+    for (;;) {
+        const std::uint8_t now = bus.In(port);
+        const std::chrono::nanoseconds at = clock.Now() - start;
+        if (io::lpt::Met(condition, level ? now : before, now)) {
+            std::fprintf(out, "%s %s after %lld us\n", std::string(condition.line->signal).c_str(),
+                         std::string(io::lpt::EventName(condition.event)).c_str(),
+                         static_cast<long long>(at.count() / 1000));
+            return 0;
+        }
+        if (options.duration && at >= *options.duration) {
+            std::fprintf(out, "%s did not %s within %s\n", std::string(condition.line->signal).c_str(),
+                         std::string(io::lpt::EventName(condition.event)).c_str(),
+                         record::FormatDuration(*options.duration).c_str());
+            return 1;
+        }
+        before = now;
+        if (clock.Now() >= nextYield) {
+            bus.Yield(base);
+            nextYield = clock.Now() + kYieldEvery;
+        }
+        clock.SleepUntil(clock.Now() + kPoll);
+    }
 }
 
 // A data byte is read back where the port lets it: with TriState set the data lines are inputs
@@ -116,6 +182,16 @@ int Write(const SignalOptions& options, io::Bus& bus, std::uint16_t base, const 
     return 0;
 }
 
+// A register and byte as given, or the register of a line with its pin at the level asked for.
+RegisterValue PulseValue(const SignalOptions& options, io::Bus& bus, std::uint16_t base)
+{
+    if (options.pulse)
+        return *options.pulse;
+    const io::lpt::Line& line = *options.pulseLine->line;
+    const std::uint8_t now = Driven(bus, static_cast<std::uint16_t>(base + line.reg), line.reg);
+    return {line.reg, io::lpt::WithPin(line, now, options.pulseLine->high)};
+}
+
 // The pulse begins during the first write and ends during the second: its width lies between
 // the time from the end of the one to the start of the other and the time from the start of
 // the one to the end of the other. The second write is aimed so that the middle of that range
@@ -124,10 +200,11 @@ int Pulse(const SignalOptions& options, io::Bus& bus, std::uint16_t base, std::F
 {
     // Most of the pulse asleep, so that a recorder on the same processor sees it; the end awake.
     record::SteadyClock clock;
-    const auto port = static_cast<std::uint16_t>(base + options.pulse->reg);
+    const RegisterValue pulse = PulseValue(options, bus, base);
+    const auto port = static_cast<std::uint16_t>(base + pulse.reg);
     const std::uint8_t before = bus.In(port);
     const std::chrono::nanoseconds t0 = clock.Now();
-    bus.Out(port, options.pulse->value);
+    bus.Out(port, pulse.value);
     const std::chrono::nanoseconds t1 = clock.Now();
     clock.SleepUntil(t1 + *options.width - (t1 - t0));
     const std::chrono::nanoseconds t2 = clock.Now();
@@ -136,7 +213,7 @@ int Pulse(const SignalOptions& options, io::Bus& bus, std::uint16_t base, std::F
     const std::chrono::nanoseconds width = (t2 + t3) / 2 - (t0 + t1) / 2;
     const auto micros = [](std::chrono::nanoseconds t) { return static_cast<double>(t.count()) / 1e3; };
     std::fprintf(out, "%s 0x%02X -> 0x%02X -> 0x%02X: %.1f us (between %.1f and %.1f us)\n",
-                 std::string(RegisterName(options.pulse->reg)).c_str(), before, options.pulse->value, before,
+                 std::string(RegisterName(pulse.reg)).c_str(), before, pulse.value, before,
                  micros(width), micros(t2 - t1), micros(t3 - t0));
     return 0;
 }
@@ -205,7 +282,11 @@ int RunSignalCommand(const Program& program, const CommandLine& command, std::FI
     }
     switch (command.action) {
     case Action::Read:
-        return Read(*bus, base, out);
+        return Read(*bus, base, options.json, out);
+    case Action::Set:
+        return Set(options, *bus, base);
+    case Action::Wait:
+        return Wait(options, *bus, base, out);
     case Action::Write:
         return Write(options, *bus, base, program.name, err);
     case Action::Pulse:

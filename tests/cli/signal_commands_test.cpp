@@ -348,4 +348,36 @@ TEST_F(SignalCommands, AFileThatCannotBeWrittenIsSaidAndNothingIsRecorded)
     EXPECT_EQ(err, "vellix-term: cannot write d: Is a directory\n");
 }
 
+// Lines by name at the pin's level: --set and --pulse work out the register byte with its
+// inversions, the other bits as they were; --wait only reads, and ends at the event or at --for.
+TEST_F(SignalCommands, LinesAreSetPulsedAndWaitedForByName)
+{
+    m_sim.Out(0x37A, 0x0C);
+    m_sim.Out(0x378, 0x00);
+    m_log.Clear();
+    // Strobe is inverted: pin 1 low sets bit 0. D7 high sets bit 7 of data.
+    EXPECT_EQ(Start({"--set", "pin1=0", "--set", "D7=1", "--port", "0x0378"}), 0) << err;
+    EXPECT_EQ(Writes(), (std::vector<Access>{{Kind::Write, 0x37A, 0x0D}, {Kind::Write, 0x378, 0x80}}));
+    EXPECT_EQ(Start({"--set", "nStrobe=1", "--port", "0x0378"}), 0) << err;
+    EXPECT_EQ(Writes(), (std::vector<Access>{{Kind::Write, 0x37A, 0x0C}}));
+
+    EXPECT_EQ(Start({"--pulse", "Strobe=0", "--width", "1ms", "--port", "0x0378"}), 0) << err;
+    EXPECT_EQ(Writes(), (std::vector<Access>{{Kind::Write, 0x37A, 0x0D}, {Kind::Write, 0x37A, 0xCC}}));
+    EXPECT_EQ(out.rfind("control 0xCC -> 0x0D -> 0xCC: ", 0), 0u) << out;
+
+    // The plug joins pin 1 (Strobe) to pin 13 (Select): Select is high while Strobe is released.
+    EXPECT_EQ(Start({"--wait", "Select=high", "--port", "0x0378"}), 0) << err;
+    EXPECT_EQ(out.rfind("Select high after ", 0), 0u) << out;
+    EXPECT_EQ(Start({"--wait", "Select=fall", "--for", "20ms", "--port", "0x0378"}), 1) << err;
+    EXPECT_EQ(out, "Select did not fall within 20.00 ms\n");
+    EXPECT_TRUE(Writes().empty()) << "waiting writes nothing";
+}
+
+TEST_F(SignalCommands, ReadAnswersInJsonWhenAsked)
+{
+    m_sim.Out(0x378, 0x41);
+    EXPECT_EQ(Start({"--read", "--json", "--port", "0x0378"}), 0) << err;
+    EXPECT_EQ(out, "{\"port\": \"0x0378\", \"data\": 65, \"status\": 255, \"control\": 204}\n");
+}
+
 }  // namespace
