@@ -115,6 +115,11 @@ std::string PortHolder(SystemCalls& sys, const std::string& device)
     return active == "none" ? std::string() : active;
 }
 
+bool SaysWhoHolds(SystemCalls& sys, const std::string& device)
+{
+    return sys.ReadTextFile(ProcDirectory(device) + "/devices/active").has_value();
+}
+
 std::vector<std::string> RegisteredDrivers(SystemCalls& sys, const std::string& device)
 {
     std::vector<std::string> names;

@@ -56,11 +56,15 @@ private:
         Port port;
         std::string self = {};    // the kernel's name of our claim ("ppdev0"), read while we hold it
         std::string lentTo = {};  // the others registered when the port was last lent
+        int yields = 0;           // since the port was last lent by letting it go
         // ppdev cannot read back the direction bit, so control reads answer from here.
         std::uint8_t control = 0x00;
         bool controlKnown = false;  // read from the driver, or written by us
     };
 
+    // Lets the port go for a moment and takes it back once the kernel says nobody holds it: true
+    // if another had it meanwhile.
+    bool Lend(Held& held);
     Held* Find(std::uint16_t port, std::uint16_t& offset);
     const Held* Find(std::uint16_t port, std::uint16_t& offset) const;
 
@@ -95,7 +99,14 @@ enum class ClaimKind {
 // the panel's back. When another driver has registered on the port and the exclusive claim is
 // refused, claims it shared instead: the claim is then held until the descriptor is closed, and
 // the other driver waits for it. A claim gives up when the port is still held by another after
-// kClaimDeadline. ClaimKind::Shared skips the exclusive wish and claims shared at once.
+// kClaimDeadline. ClaimKind::Shared skips the exclusive wish and claims shared, when the port
+// looks free (ClaimWhenFree).
 PpdevClaim ClaimPpdevPort(SystemCalls& sys, const std::string& device, ClaimKind kind = ClaimKind::ExclusiveFirst);
+
+// Claims the port of the open descriptor fd within that time, asking only when the kernel says
+// nobody holds it (devices/active): a claim that waits holds back every ppdev call on the
+// machine, the holder's too. 0 or -errno; -EINTR when it stayed held.
+int ClaimWhenFree(SystemCalls& sys, int fd, const std::string& device,
+                  std::chrono::milliseconds within = kClaimDeadline);
 
 }  // namespace io
