@@ -4,6 +4,7 @@
 #include "io/port_facts.h"
 #include "io/register_map.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <linux/parport.h>
 #include <linux/ppdev.h>
@@ -23,15 +24,10 @@ static_assert(kControlLines == (PARPORT_CONTROL_STROBE | PARPORT_CONTROL_AUTOFD 
 
 // A claim that waits for a port another program holds through ppdev holds back every ppdev call
 // on the machine, the holder's release too, until it gives up. So a claim is asked for only when
-// the kernel says nobody holds the port, for a short turn, and asked again when it looks free.
-constexpr std::chrono::milliseconds kClaimTurn{100};
+// the kernel says nobody holds the port. (A watcher does not let the port go to have it claimed: a claim interrupted in the kernel's
+// queue is handed the port later, and Debian 12's kernel was seen to fault when that queue was
+// walked after such claims, so claims are never retried from the queue.)
 constexpr std::chrono::microseconds kLookAgain{200};
-// A recorder lends the port this often, and leaves it free this long, so that a program that
-// looks before it claims, as ours do, finds it free.
-constexpr int kLendEveryYields = 10;
-constexpr std::chrono::milliseconds kLeftFree{2};
-// How long a lent port is waited for before the recorder claims it with the plain deadline.
-constexpr std::chrono::seconds kLentAtMost{10};
 
 }  // namespace
 
@@ -41,18 +37,15 @@ int ClaimWhenFree(SystemCalls& sys, int fd, const std::string& device, std::chro
     if (!SaysWhoHolds(sys, device))
         return sys.IoctlWithin(fd, PPCLAIM, nullptr, within);
     std::chrono::microseconds spent{0};
-    while (spent < within) {
-        if (!PortHolder(sys, device).empty()) {
-            sys.Sleep(kLookAgain);
-            spent += kLookAgain;
-            continue;
-        }
-        const int rc = sys.IoctlWithin(fd, PPCLAIM, nullptr, kClaimTurn);
-        if (rc != -EINTR)
-            return rc;
-        spent += kClaimTurn;
+    while (!PortHolder(sys, device).empty()) {
+        if (spent >= within)
+            return -EINTR;
+        sys.Sleep(kLookAgain);
+        spent += kLookAgain;
     }
-    return -EINTR;
+    // Taken meanwhile by another, the port is waited for once, for what is left of the time.
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(within - spent);
+    return sys.IoctlWithin(fd, PPCLAIM, nullptr, std::max(left, std::chrono::milliseconds(1)));
 }
 
 PpdevBus::PpdevBus(SystemCalls& sys, std::vector<Port> ports, ControlReads controlReads)
@@ -139,34 +132,6 @@ std::string PpdevBus::WayTo(std::uint16_t base) const
     return held != nullptr ? held->port.device : PortLabel(base) + " not reached";
 }
 
-bool PpdevBus::Lend(Held& held)
-{
-    m_sys.Ioctl(held.port.fd, PPRELEASE, nullptr);
-    m_sys.Sleep(kLeftFree);
-    std::string others;
-    std::chrono::microseconds spent = kLeftFree;
-    while (spent < kLentAtMost) {
-        const std::string holder = PortHolder(m_sys, held.port.device);
-        if (!holder.empty()) {
-            if (others.find(holder) == std::string::npos)
-                others += (others.empty() ? "" : ", ") + holder;
-            m_sys.Sleep(kLookAgain);
-            spent += kLookAgain;
-            continue;
-        }
-        const int rc = m_sys.IoctlWithin(held.port.fd, PPCLAIM, nullptr, kClaimTurn);
-        if (rc == 0) {
-            held.lentTo = others;
-            return !others.empty();
-        }
-        spent += kClaimTurn;
-    }
-    // Held for long: wait the plain deadline; a port not got back reads 0xFF from here on.
-    m_sys.IoctlWithin(held.port.fd, PPCLAIM, nullptr, kClaimDeadline);
-    held.lentTo = others;
-    return true;
-}
-
 bool PpdevBus::Yield(std::uint16_t base)
 {
     for (Held& held : m_ports) {
@@ -174,12 +139,6 @@ bool PpdevBus::Yield(std::uint16_t base)
             continue;
         if (held.self.empty())
             held.self = PortHolder(m_sys, held.port.device);
-        // A program of ours that wants the port looks for it free rather than wait in a claim:
-        // a watcher through ppdev lets it go now and then, where the kernel says who holds it.
-        if (m_controlReads == ControlReads::Asked && !held.self.empty() && ++held.yields >= kLendEveryYields) {
-            held.yields = 0;
-            return Lend(held);
-        }
         // The kernel says 1 when we had to wait for the port to come back. When the driver it
         // handed the port to ran to its end before we asked again (one processor: it runs as
         // soon as it is woken), the call returns 0 and only the switch away from us tells.

@@ -56,15 +56,11 @@ private:
         Port port;
         std::string self = {};    // the kernel's name of our claim ("ppdev0"), read while we hold it
         std::string lentTo = {};  // the others registered when the port was last lent
-        int yields = 0;           // since the port was last lent by letting it go
         // ppdev cannot read back the direction bit, so control reads answer from here.
         std::uint8_t control = 0x00;
         bool controlKnown = false;  // read from the driver, or written by us
     };
 
-    // Lets the port go for a moment and takes it back once the kernel says nobody holds it: true
-    // if another had it meanwhile.
-    bool Lend(Held& held);
     Held* Find(std::uint16_t port, std::uint16_t& offset);
     const Held* Find(std::uint16_t port, std::uint16_t& offset) const;
 
