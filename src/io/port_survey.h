@@ -12,7 +12,8 @@ namespace io {
 
 enum class Way {
     Direct,       // x86 port instructions, after ioperm granted the port's range
-    Ppdev,        // the kernel's /dev/parportN, claimed exclusively
+    Ppdev,        // the kernel's /dev/parportN, claimed exclusively (the panel) or shared with no other
+                  // driver registered (a command)
     SharedPpdev,  // the same, claimed beside the printer driver, which waits until we end
     None,         // reached by no way: reads 0xFF, writes are dropped
 };
