@@ -396,10 +396,10 @@ void BareLoop(std::size_t number, const std::string& way, int milliseconds)
 
 // The helper that sees the hardware as it is, around the program's runs: "<base>" reads the
 // three registers, "<base>:<data>:<control>" writes data, then control.
-void PortRegisters(std::size_t number, const std::string& spec)
+void PortRegisters(std::size_t number, const std::string& what)
 {
     const std::string tag = "run " + std::to_string(number) + " ";
-    const std::vector<std::string> parts = Split(spec, ':');
+    const std::vector<std::string> parts = Split(what, ':');
     const auto base = static_cast<unsigned short>(std::strtoul(parts[0].c_str(), nullptr, 16));
     if (::ioperm(base, 3, 1) != 0) {
         Report(tag + "error ioperm: " + std::strerror(errno));
