@@ -21,7 +21,7 @@ expect() {
 }
 for program in vellix vellix-term; do
   [[ $(complete -p "$program") == *"-F _vellix $program"* ]] || { echo "FAIL: no completion for $program"; failures=$((failures + 1)); }
-  expect "--help --version --ports --loopback --record --watch --for --rate --read --write --pulse --width --port" "$program" ""
+  expect "--help --version --ports --loopback --record --watch --for --rate --read --write --pulse --width --port --verbose --force --set --wait --json" "$program" ""
   expect "--loopback" "$program" --l
   expect "--ports --pulse --port" "$program" --p
   expect "--record --rate --read" "$program" --r

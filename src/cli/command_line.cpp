@@ -12,7 +12,7 @@ namespace {
 
 // The actions that do something, in the order an error names two of them.
 constexpr Action kDoing[] = {Action::Ports, Action::Loopback, Action::Record, Action::Watch,
-                             Action::Read,  Action::Write,    Action::Pulse};
+                             Action::Read,  Action::Write,    Action::Pulse, Action::Set, Action::Wait};
 
 std::string_view NameOf(Action action)
 {
@@ -151,7 +151,7 @@ private:
             return command;
         }
         for (Action action : {Action::Help, Action::Version, Action::Ports, Action::Loopback, Action::Record,
-                              Action::Watch, Action::Read, Action::Write, Action::Pulse}) {
+                              Action::Watch, Action::Read, Action::Write, Action::Pulse, Action::Set, Action::Wait}) {
             if (WasSeen(action)) {
                 command.action = action;
                 break;
@@ -161,8 +161,12 @@ private:
             command.simulated = true;
         else if (command.action == Action::Loopback)
             command.port = m_port;
-        if (IsSignalAction(command.action))
+        if (IsSignalAction(command.action)) {
             command.signals = std::move(m_signals);
+            command.signals.verbose = m_given.count("verbose") != 0;
+            command.signals.force = m_given.count("force") != 0;
+            command.signals.json = m_given.count("json") != 0;
+        }
         return command;
     }
 
@@ -180,15 +184,21 @@ private:
         }
         const Action action = doing.empty() ? Action::Panel : doing[0];
         const bool samples = action == Action::Record || action == Action::Watch;
-        for (std::string_view name : {"for", "rate"})
-            if (m_given.count(name) != 0 && !samples)
-                Fail("--" + std::string(name) + " goes with --record or --watch");
+        if (m_given.count("for") != 0 && !samples && action != Action::Wait)
+            Fail("--for goes with --record, --watch or --wait");
+        if (m_given.count("rate") != 0 && !samples)
+            Fail("--rate goes with --record or --watch");
+        if (m_given.count("json") != 0 && action != Action::Read)
+            Fail("--json goes with --read");
         if (m_given.count("width") != 0 && action != Action::Pulse)
             Fail("--width goes with --pulse");
         if (action == Action::Pulse && m_given.count("width") == 0)
             Fail("--pulse needs --width, such as --width 2ms");
         if (m_given.count("port") != 0 && !IsSignalAction(action))
-            Fail("--port goes with --record, --watch, --read, --write or --pulse");
+            Fail("--port goes with --record, --watch, --read, --write, --pulse, --set or --wait");
+        for (std::string_view name : {"verbose", "force"})
+            if (m_given.count(name) != 0 && !IsSignalAction(action))
+                Fail("--" + std::string(name) + " goes with --record, --watch, --read, --write, --pulse, --set or --wait");
     }
 
     std::set<Action> m_seen;

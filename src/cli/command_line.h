@@ -16,7 +16,7 @@ namespace cli {
 constexpr bool IsSignalAction(Action action)
 {
     return action == Action::Record || action == Action::Watch || action == Action::Read ||
-           action == Action::Write || action == Action::Pulse;
+           action == Action::Write || action == Action::Pulse || action == Action::Set || action == Action::Wait;
 }
 
 struct CommandLine {

@@ -41,6 +41,9 @@ struct LoopbackResult {
     // what it held, so it is left as an idle printer port: io::lpt::kIdleControl.
     bool controlReadsBack = true;
     std::uint8_t restoredControl = 0;
+    // The port was claimed through ppdev before the test read it: what it found is the kernel's
+    // idle state, which the claim loaded, not what the port held before.
+    bool foundAfterClaim = false;
 
     bool AllPassed() const;
 };

@@ -91,7 +91,10 @@ std::string FormatCheck(const LoopbackCheck& check)
 std::string FormatSummary(const LoopbackResult& result)
 {
     std::string text;
-    if (result.controlReadsBack)
+    if (result.controlReadsBack && result.foundAfterClaim)
+        text = "Registers left as the kernel's claim left them: data " + Hex(result.foundData) + ", control " +
+               Hex(result.foundControl) + "; what the port held before the claim cannot be read through ppdev.\n";
+    else if (result.controlReadsBack)
         text = "Registers left as found: data " + Hex(result.foundData) + ", control " + Hex(result.foundControl) + ".\n";
     else
         text = "Data register left as found (" + Hex(result.foundData) +

@@ -5,7 +5,7 @@
 namespace cli {
 namespace {
 
-constexpr std::array<Option, 13> kOptions{{
+constexpr std::array<Option, 18> kOptions{{
     {"help", 'h', Action::Help, Value::None, nullptr, {}, Completion::Nothing, "show this help and exit", {}},
     {"version", 'V', Action::Version, Value::None, nullptr, {}, Completion::Nothing,
      "show the name and version and exit", {}},
@@ -35,16 +35,40 @@ constexpr std::array<Option, 13> kOptions{{
     {"read", 0, Action::Read, Value::None, nullptr, {}, Completion::Nothing,
      "print data, status and control on one line", {}},
     {"write", 0, Action::Write, Value::Required, TakeWrite, "REG=VALUE", Completion::Registers,
-     "write VALUE to REG (data or control), such as data=0x41; repeat it to write several in order", {}},
+     "write VALUE to REG (data or control), such as data=0x41; repeat it to write several in order. Every "
+     "value is written one way: hexadecimal with 0x (0x41), binary with 0b (0b01000001) or decimal (65); a "
+     "leading 0 never means octal",
+     {}},
     {"pulse", 0, Action::Pulse, Value::Required, TakePulse, "REG=VALUE", Completion::Registers,
      "write VALUE, wait --width from the end of that write, write back what was there (at once on Ctrl+C, "
-     "SIGTERM or a hang-up) and print the width reached", {}},
+     "SIGTERM or a hang-up) and print the width reached; or LINE=0|1 for one output line at that pin level, "
+     "as --set names it (--pulse pin1=0 --width 2ms)",
+     {}},
     {"width", 0, Action::Panel, Value::Required, TakeWidth, "DURATION", Completion::Nothing,
      "how long --pulse holds its value, such as 2ms or 500us", {}},
     {"port", 0, Action::Panel, Value::Required, TakePort, "PORT", Completion::PortLabels,
      "the port to work on, a label such as 0x0378 or 'simulated'; by default the saved choice if it is "
      "reached, else the lowest port reached",
      {}},
+    {"verbose", 'v', Action::Panel, Value::None, nullptr, {}, Completion::Nothing,
+     "say how every port is reached before working on one; without it, only what is wrong is said, and "
+     "that claiming a port through ppdev may have set its lines to the kernel's idle state: the kernel "
+     "loads them on every claim, and what the port held before cannot be read back",
+     {}},
+    {"force", 0, Action::Panel, Value::None, nullptr, {}, Completion::Nothing,
+     "work on the port even where nothing answers there (all three registers read 0xFF), which otherwise "
+     "ends the command with status 2",
+     {}},
+    {"set", 0, Action::Set, Value::Required, TakeSet, "LINE=0|1", Completion::Nothing,
+     "put one output line's pin at 0 or 1, the other lines as they are: a pin such as pin1 or a name such as "
+     "Strobe, nStrobe or D0, in any case; the port's inversions are handled; repeat it to set several in order",
+     {}},
+    {"wait", 0, Action::Wait, Value::Required, TakeWait, "LINE=EVENT", Completion::Nothing,
+     "read the line until it does EVENT (rise, fall, high or low, at the pin), such as Busy=fall or pin11=high; "
+     "print when and exit 0, or exit 1 when --for runs out first; it writes nothing",
+     {}},
+    {"json", 0, Action::Panel, Value::None, nullptr, {}, Completion::Nothing,
+     "with --read: print the registers as one JSON object", {}},
 }};
 
 }  // namespace

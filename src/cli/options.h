@@ -22,7 +22,9 @@ enum class Action {
     Watch,     // --watch [--for DURATION] [--rate HZ]
     Read,      // --read
     Write,     // --write REG=VALUE, repeatable
-    Pulse,     // --pulse REG=VALUE --width DURATION
+    Pulse,     // --pulse REG=VALUE|LINE=0|1 --width DURATION
+    Set,       // --set LINE=0|1, repeatable
+    Wait,      // --wait LINE=EVENT [--for DURATION]
     Error,     // an unknown option, a stray argument, a bad value, a missing or extra value
 };
 

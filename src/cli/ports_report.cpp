@@ -4,17 +4,22 @@
 #include <vector>
 
 #include "io/candidate_ports.h"
+#include "cli/loopback.h"
 #include "port/panel_choice.h"
+#include "port/portio.h"
 
 namespace cli {
 namespace {
 
-// The panel's detection test of one candidate: the same three accesses in the same order.
+// The panel's detection test of one candidate, through the report's bus, with the registers
+// given back as found: the report uses no port, so it leaves none changed.
 bool Answers(io::Bus& bus, std::uint16_t base)
 {
-    bus.Out(base, 0xAA);
-    bus.Out(static_cast<std::uint16_t>(base + 2), 0x00);
-    return bus.In(base) == 0xAA;
+    io::Bus& installed = port::InstalledBus();
+    port::InstallBus(&bus);
+    const bool answers = AnswersDetectionTestKeepingRegisters(base);
+    port::InstallBus(&installed);
+    return answers;
 }
 
 // How the port at base is reached, in a word or a device name.

@@ -23,7 +23,8 @@ std::string SummaryLine(const record::Progress& progress)
             record::FormatDuration(progress.longest) + " at " + record::FormatDuration(progress.longestFrom) + ", " +
             std::to_string(progress.longGaps) + " gaps longer than " +
             record::FormatDuration(record::kGapFactor * progress.median) + " (ten times the median), " +
-            std::to_string(progress.lentGaps) + " lent to another driver";
+            std::to_string(progress.lentGaps) + " lent to another driver" +
+            (progress.lentTo.empty() ? "" : " (" + progress.lentTo + ")");
     return line;
 }
 

@@ -126,7 +126,9 @@ int Loopback(const Program& program, const CommandLine& command, const io::BusCh
 
     std::fprintf(out, "Loopback self-test of %s through %s%s.\n", io::PortLabel(base).c_str(),
                  WayName(choice, base).c_str(), because.c_str());
-    const cli::LoopbackResult result = cli::RunLoopbackTest(base);
+    cli::LoopbackResult result = cli::RunLoopbackTest(base);
+    const io::SurveyedPort* claimed = choice.survey.Find(base);
+    result.foundAfterClaim = claimed != nullptr && claimed->claimTaken && !claimed->foundControl;
     // What the port's modes say of the direction bit, beside what the test saw of it.
     const io::SurveyedPort* surveyed = choice.survey.Find(base);
     const std::string direction = surveyed ? io::DescribeDirection(*surveyed) : std::string();

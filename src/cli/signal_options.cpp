@@ -146,15 +146,59 @@ std::string TakeWrite(SignalOptions& options, std::string_view value)
     return {};
 }
 
+namespace {
+
+// An output line at a pin level: the inputs are the status register's, which nothing writes.
+std::optional<io::lpt::LineLevel> OutputLevel(std::string_view value, std::string& problem)
+{
+    const auto level = ParseLineLevelOption(value, problem);
+    if (level && level->line->reg == io::lpt::kStatus) {
+        problem = QuoteArgument(value.substr(0, value.find('='))) + " is an input (pin " +
+                  std::to_string(level->line->pin) + ", the status register): only outputs can be set";
+        return std::nullopt;
+    }
+    return level;
+}
+
+bool NamesRegister(std::string_view value)
+{
+    const std::string_view name = value.substr(0, value.find('='));
+    return name == "data" || name == "control" || name == "status";
+}
+
+}  // namespace
+
 std::string TakePulse(SignalOptions& options, std::string_view value)
 {
-    const auto pulse = ParseRegisterValue(value);
-    if (!pulse)
-        return RegisterValueProblem(value);
-    if (options.pulse)
+    if (options.pulse || options.pulseLine)
         return "more than one pulse given: " + QuoteArgument(value);
-    options.pulse = pulse;
-    return {};
+    if (NamesRegister(value)) {
+        const auto pulse = ParseRegisterValue(value);
+        if (!pulse)
+            return RegisterValueProblem(value);
+        options.pulse = pulse;
+        return {};
+    }
+    std::string problem;
+    options.pulseLine = OutputLevel(value, problem);
+    return problem;
+}
+
+std::string TakeSet(SignalOptions& options, std::string_view value)
+{
+    std::string problem;
+    if (const auto level = OutputLevel(value, problem))
+        options.sets.push_back(*level);
+    return problem;
+}
+
+std::string TakeWait(SignalOptions& options, std::string_view value)
+{
+    if (options.wait)
+        return "more than one line to wait for: " + QuoteArgument(value);
+    std::string problem;
+    options.wait = ParseLineConditionOption(value, problem);
+    return problem;
 }
 
 std::string TakeWidth(SignalOptions& options, std::string_view value)

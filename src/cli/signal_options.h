@@ -28,10 +28,16 @@ struct SignalOptions {
     std::optional<std::chrono::nanoseconds> duration;   // --for
     std::optional<double> rate;                         // --rate, samples per second
     std::vector<RegisterValue> writes;                  // --write, in the order given
-    std::optional<RegisterValue> pulse;                 // --pulse
+    std::optional<RegisterValue> pulse;                 // --pulse REG=VALUE
+    std::optional<io::lpt::LineLevel> pulseLine;        // --pulse LINE=0|1
+    std::vector<io::lpt::LineLevel> sets;               // --set, in the order given
+    std::optional<io::lpt::LineCondition> wait;         // --wait
     std::optional<std::chrono::nanoseconds> width;      // --width
     std::optional<std::uint16_t> port;                  // --port LABEL
     bool simulated = false;                             // --port simulated
+    bool verbose = false;                               // -v, --verbose: the start-up lines always
+    bool force = false;                                 // --force: go on where nothing answers
+    bool json = false;                                  // --json: --read answers in JSON
 };
 
 std::string TakeRecordFile(SignalOptions& options, std::string_view value);
@@ -40,6 +46,8 @@ std::string TakeRate(SignalOptions& options, std::string_view value);
 std::string TakeWrite(SignalOptions& options, std::string_view value);
 std::string TakePulse(SignalOptions& options, std::string_view value);
 std::string TakeWidth(SignalOptions& options, std::string_view value);
+std::string TakeSet(SignalOptions& options, std::string_view value);
+std::string TakeWait(SignalOptions& options, std::string_view value);
 std::string TakePort(SignalOptions& options, std::string_view value);
 // A port label or "simulated" into port and simulated, as --port and --loopback take it.
 std::string TakePortLabel(std::optional<std::uint16_t>& port, bool& simulated, std::string_view value);

@@ -29,15 +29,20 @@ io::BusChoice Choose(const char* program, const io::ChooseOptions& options)
 
 void SayWhatWasFound(const io::BusChoice& choice, const char* program)
 {
-    for (const std::string& line : choice.messages)
-        std::fprintf(stderr, "%s: %s\n", program, line.c_str());
-    // A saved choice that cannot be read would pass for no choice at all.
-    if (const std::string problem = config::SavedTextProblem(); !problem.empty())
-        std::fprintf(stderr, "%s: %s cannot be read, so no saved port is used: %s\n", program,
-                     config::ShownPath().c_str(), problem.c_str());
+    SayFound(choice, program, stderr, true);
 }
 
 }  // namespace
+
+void SayFound(const io::BusChoice& choice, const char* program, std::FILE* err, bool everything)
+{
+    for (const std::string& line : everything ? choice.messages : choice.warnings)
+        std::fprintf(err, "%s: %s\n", program, line.c_str());
+    // A saved choice that cannot be read would pass for no choice at all.
+    if (const std::string problem = config::SavedTextProblem(); !problem.empty())
+        std::fprintf(err, "%s: %s cannot be read, so no saved port is used: %s\n", program,
+                     config::ShownPath().c_str(), problem.c_str());
+}
 
 io::BusChoice InstallPortBus(const char* program)
 {
@@ -46,11 +51,7 @@ io::BusChoice InstallPortBus(const char* program)
 
 io::BusChoice ChooseBusFor(const char* program, const io::ChooseOptions& options)
 {
-    io::BusChoice choice = Choose(program, options);
-    // The simulated port alone: there is nothing found to speak of.
-    if (!options.simulated)
-        SayWhatWasFound(choice, program);
-    return choice;
+    return Choose(program, options);
 }
 
 io::BusChoice InstallChosenBus(io::BusChoice choice, const char* program)

@@ -1,6 +1,8 @@
 // What every executable does before the application runs: choose the port bus and say so.
 #pragma once
 
+#include <cstdio>
+
 #include "io/choose_bus.h"
 
 namespace cli {
@@ -14,7 +16,11 @@ io::BusChoice InstallPortBus(const char* program = "vellix");
 io::BusChoice InstallChosenBus(io::BusChoice choice, const char* program = "vellix");
 
 // Finds the ports and the way to each for a command that works on one port's registers, with
-// those options, and says so on standard error as InstallPortBus does; installs nothing.
+// those options; says nothing and installs nothing: the command says what it needs (SayFound).
 io::BusChoice ChooseBusFor(const char* program, const io::ChooseOptions& options);
+
+// The start-up lines on err, each beginning with program: every line, or (everything false)
+// only what is wrong: what a claim did to the lines and a saved choice that cannot be read.
+void SayFound(const io::BusChoice& choice, const char* program, std::FILE* err, bool everything);
 
 }  // namespace cli

@@ -23,6 +23,13 @@ public:
         (void)base;
         return false;
     }
+    // Who had the port at base during the last Yield that lent it, as the kernel names drivers
+    // ("lp0", "ppdev1"); empty when unknown.
+    virtual std::string LentTo(std::uint16_t base) const
+    {
+        (void)base;
+        return {};
+    }
 };
 
 // The simulated port that serves until a real bus is installed; it lives as long as the program.

@@ -110,18 +110,35 @@ struct Reaching {
     std::string lockdown;
 };
 
-void Reach(SurveyedPort& port, const Reaching& r, SystemCalls& sys, std::vector<PpdevBus::Port>& claimed)
+// What a directly reached port holds before anything of ours touches it, read only.
+void ReadFound(SystemCalls& sys, SurveyedPort& port)
+{
+    const std::uint8_t data = sys.InByte(port.base);
+    const std::uint8_t status = sys.InByte(static_cast<std::uint16_t>(port.base + lpt::kStatus));
+    const std::uint8_t control = sys.InByte(static_cast<std::uint16_t>(port.base + lpt::kControl));
+    port.foundData = data;
+    port.foundControl = control;
+    port.floating = data == 0xFF && status == 0xFF && control == 0xFF;
+}
+
+// claim: false to find the way without claiming (a device that opens is reachable); the port is
+// then left as the kernel has it.
+void Reach(SurveyedPort& port, const Reaching& r, SystemCalls& sys, std::vector<PpdevBus::Port>& claimed, bool claim)
 {
     const auto granted = r.direct.find(port.base);
     if (granted != r.direct.end() && granted->second == 0) {
         port.way = Way::Direct;
+        ReadFound(sys, port);
+        // The kernel found a port here: one that reads 0xFF is there all the same.
+        port.floating = port.floating && port.device.empty();
         // The kernel's claim, held while we run, makes a print job wait for us as it does for
         // ppdev; without it, direct I/O would write into the middle of one.
         if (!port.device.empty() && r.use == Use::Panel) {
-            const PpdevClaim claim = ClaimPpdevPort(sys, port.device);
-            if (claim.fd >= 0) {
-                port.claimHeld = true;
-                claimed.push_back({port.base, claim.fd, port.device, claim.shared});
+            const PpdevClaim held = ClaimPpdevPort(sys, port.device);
+            if (held.fd >= 0) {
+                port.claimHeld = port.claimTaken = true;
+                port.controlAfterClaim = sys.InByte(static_cast<std::uint16_t>(port.base + lpt::kControl));
+                claimed.push_back({port.base, held.fd, port.device, held.shared});
             }
         }
         return;
@@ -134,16 +151,35 @@ void Reach(SurveyedPort& port, const Reaching& r, SystemCalls& sys, std::vector<
         port.fix = DirectFix(directError, r.wasRoot, r.lockdown);
         return;
     }
-    const PpdevClaim claim = ClaimPpdevPort(sys, port.device);
-    if (claim.fd >= 0) {
-        port.way = claim.shared ? Way::SharedPpdev : Way::Ppdev;
-        claimed.push_back({port.base, claim.fd, port.device, claim.shared});
+    if (!claim) {
+        // Opening registers nothing with the kernel; only a claim loads its lines.
+        const int fd = sys.Open(port.device);
+        if (fd >= 0) {
+            sys.Close(fd);
+            port.way = Way::Ppdev;
+            port.leftUnclaimed = true;
+            return;
+        }
+        PpdevClaim refused;
+        refused.step = "open";
+        refused.error = -fd;
+        port.reason = directReason + PpdevReason(refused, {});
+        port.fix = PpdevFix(refused);
         return;
     }
-    if (claim.Busy())
+    const bool beside = r.use == Use::Signals && !RegisteredDrivers(sys, port.device).empty();
+    const PpdevClaim taken =
+        ClaimPpdevPort(sys, port.device, r.use == Use::Signals ? ClaimKind::Shared : ClaimKind::ExclusiveFirst);
+    if (taken.fd >= 0) {
+        port.claimTaken = true;
+        port.way = (r.use == Use::Signals ? beside : taken.shared) ? Way::SharedPpdev : Way::Ppdev;
+        claimed.push_back({port.base, taken.fd, port.device, taken.shared});
+        return;
+    }
+    if (taken.Busy())
         port.holder = PortHolder(sys, port.device);
-    port.reason = directReason + PpdevReason(claim, port.holder);
-    port.fix = PpdevFix(claim);
+    port.reason = directReason + PpdevReason(taken, port.holder);
+    port.fix = PpdevFix(taken);
 }
 
 std::unique_ptr<Bus> MakeBus(const PortSurvey& survey, SystemCalls& sys, Use use,
@@ -172,7 +208,7 @@ std::unique_ptr<Bus> MakeBus(const PortSurvey& survey, SystemCalls& sys, Use use
     for (const SurveyedPort& port : survey.ports) {
         if (port.way == Way::Direct)
             routes.push_back({port.base, direct});
-        else if (port.way != Way::None)
+        else if (port.way != Way::None && !port.leftUnclaimed)
             routes.push_back({port.base, ppdev});
     }
     return std::make_unique<RoutingBus>(std::move(ways), std::move(routes));
@@ -222,17 +258,35 @@ BusChoice ChooseBus(SystemCalls& sys, const ChooseOptions& options)
         for (const KernelPort& known : kernel)
             if (known.base == base)
                 port.device = known.device;
-        Reach(port, reaching, sys, claimed);
+        Reach(port, reaching, sys, claimed, !options.claimOnly);
         port.modes = ReadKernelModes(sys, port.device);
         if (port.way == Way::Direct && std::find(ecp.begin(), ecp.end(), base) != ecp.end())
             port.ecr = ReadEcr(sys, base);
         choice.survey.ports.push_back(std::move(port));
+    }
+    if (options.claimOnly) {
+        const std::optional<std::uint16_t> only = options.claimOnly(choice.survey);
+        for (SurveyedPort& port : choice.survey.ports) {
+            if (!only || port.base != *only || !port.leftUnclaimed)
+                continue;
+            port.way = Way::None;
+            port.leftUnclaimed = false;
+            Reach(port, reaching, sys, claimed, true);
+        }
     }
     choice.survey.cards = FindPciCards(sys);
     if (kernel.empty())
         choice.survey.usbPrinters = FindUsbPrinters(sys);
 
     choice.bus = MakeBus(choice.survey, sys, options.use, std::move(claimed));
+    // The claim beside direct I/O loaded the kernel's lines; what the port held goes back, so
+    // that what the program later finds, and restores, is what was there before it came.
+    for (const SurveyedPort& port : choice.survey.ports) {
+        if (port.claimHeld && port.foundControl && port.controlAfterClaim != port.foundControl)
+            choice.bus->Out(static_cast<std::uint16_t>(port.base + lpt::kControl),
+                            static_cast<std::uint8_t>(*port.foundControl & ~lpt::kControlUnused));
+    }
+    choice.warnings = DescribeClaims(choice.survey);
     choice.messages = DescribeSurvey(choice.survey);
     return choice;
 }

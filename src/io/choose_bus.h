@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,11 @@ struct ChooseOptions {
     // Only the built-in simulated port is wanted: nothing is surveyed or opened, and the
     // privileges are given up all the same, before the command opens any file.
     bool simulated = false;
+    // For a command that works on one port: asked once every way is known without a claim, it
+    // names the one port to claim (shared, never exclusively). Every other port is left as the
+    // kernel has it, since each claim loads the kernel's own lines into the port. Unset: every
+    // port the kernel knows is claimed, as the panel probes them all.
+    std::function<std::optional<std::uint16_t>(const PortSurvey&)> claimOnly;
 };
 
 struct BusChoice {
@@ -41,6 +47,9 @@ struct BusChoice {
     PortSurvey survey;
     // The start-up message: lines for standard error, without program name or line end.
     std::vector<std::string> messages;
+    // The lines among them that say what a claim did to a port's lines: said even by a command
+    // that keeps its start quiet.
+    std::vector<std::string> warnings;
 };
 
 // The candidates are the legacy bases and every base the kernel reports. A legacy base is reached

@@ -13,6 +13,7 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
+#include <ctime>
 #include <unistd.h>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -165,6 +166,13 @@ int LinuxSystemCalls::LockMemory()
     // once would reach into reservations never meant to be touched (a sanitizer's shadow), and
     // locking future mappings would make them fail once the privileges are gone.
     return Result(::mlockall(MCL_CURRENT | MCL_ONFAULT));
+}
+
+void LinuxSystemCalls::Sleep(std::chrono::microseconds duration)
+{
+    timespec left{static_cast<time_t>(duration.count() / 1000000), static_cast<long>(duration.count() % 1000000) * 1000};
+    while (::nanosleep(&left, &left) < 0 && errno == EINTR) {
+    }
 }
 
 }  // namespace io

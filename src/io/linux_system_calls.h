@@ -22,6 +22,7 @@ public:
     long ThreadSwitches() override;
     int SetRealtimeScheduling(int priority) override;
     int LockMemory() override;
+    void Sleep(std::chrono::microseconds duration) override;
 };
 
 }  // namespace io

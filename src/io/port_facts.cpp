@@ -115,4 +115,18 @@ std::string PortHolder(SystemCalls& sys, const std::string& device)
     return active == "none" ? std::string() : active;
 }
 
+bool SaysWhoHolds(SystemCalls& sys, const std::string& device)
+{
+    return sys.ReadTextFile(ProcDirectory(device) + "/devices/active").has_value();
+}
+
+std::vector<std::string> RegisteredDrivers(SystemCalls& sys, const std::string& device)
+{
+    std::vector<std::string> names;
+    for (std::string& name : sys.ListDirectory(ProcDirectory(device) + "/devices"))
+        if (name != "active")
+            names.push_back(std::move(name));
+    return names;
+}
+
 }  // namespace io

@@ -29,4 +29,11 @@ std::vector<PciCard> FindPciCards(SystemCalls& sys);
 // Who holds "/dev/parportN" as the kernel names it ("lp0", "ppdev0"); empty if nobody or unknown.
 std::string PortHolder(SystemCalls& sys, const std::string& device);
 
+// Whether the kernel says who holds "/dev/parportN" (its devices/active can be read).
+bool SaysWhoHolds(SystemCalls& sys, const std::string& device);
+
+// The drivers registered on "/dev/parportN" as the kernel names them ("lp0", "ppdev1"), whether
+// they hold the port or wait for it; empty if unknown.
+std::vector<std::string> RegisteredDrivers(SystemCalls& sys, const std::string& device);
+
 }  // namespace io

@@ -1,5 +1,9 @@
 #include "io/port_survey.h"
 
+#include "io/register_map.h"
+
+#include <cstdio>
+
 namespace io {
 
 const SurveyedPort* PortSurvey::Find(std::uint16_t base) const
@@ -109,10 +113,12 @@ std::string DescribeWay(const SurveyedPort& port)
 {
     switch (port.way) {
     case Way::Direct:
+        if (port.floating)
+            return "direct I/O, but nothing answers there (all three registers read 0xFF)";
         return port.claimHeld ? "direct I/O, with the kernel's claim held (printing waits until Vellix ends)"
                               : "direct I/O";
     case Way::Ppdev:
-        return "ppdev";
+        return port.leftUnclaimed ? "ppdev, left unclaimed (not asked for)" : "ppdev";
     case Way::SharedPpdev:
         return "ppdev shared with the printer driver (printing waits until Vellix ends)";
     case Way::None:
@@ -128,10 +134,60 @@ namespace {
 bool Groupable(const SurveyedPort& a, const SurveyedPort& b)
 {
     return a.legacy && b.legacy && a.device.empty() && b.device.empty() && a.way == b.way &&
-           a.reason == b.reason && a.fix == b.fix;
+           a.floating == b.floating && a.reason == b.reason && a.fix == b.fix;
+}
+
+std::string Hex(std::uint8_t byte)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02X", static_cast<unsigned>(byte));
+    return text;
+}
+
+std::string MayHaveSet(const std::string& devices, bool several)
+{
+    return "claiming " + devices + " may have set " + (several ? "their" : "its") +
+           " lines to the kernel's idle state (control " + Hex(lpt::kIdleControl) +
+           ", data lines driven): what they held before cannot be read through ppdev";
 }
 
 }  // namespace
+
+std::string DescribeClaim(const SurveyedPort& port)
+{
+    if (!port.claimTaken)
+        return {};
+    // Bits 6 and 7 float and say nothing of the lines.
+    constexpr auto kImplemented = static_cast<std::uint8_t>(~lpt::kControlUnused);
+    if (port.foundControl && port.controlAfterClaim) {
+        const auto before = static_cast<std::uint8_t>(*port.foundControl & kImplemented);
+        const auto after = static_cast<std::uint8_t>(*port.controlAfterClaim & kImplemented);
+        if (before == after)
+            return {};
+        return "claiming " + port.device + " set control from " + Hex(before) + " to " + Hex(after) +
+               "; Vellix put back what the port held";
+    }
+    return MayHaveSet(port.device, false);
+}
+
+std::vector<std::string> DescribeClaims(const PortSurvey& survey)
+{
+    std::vector<std::string> lines;
+    std::vector<std::string> unknown;
+    for (const SurveyedPort& port : survey.ports) {
+        if (port.claimTaken && !(port.foundControl && port.controlAfterClaim))
+            unknown.push_back(port.device);
+        else if (const std::string line = DescribeClaim(port); !line.empty())
+            lines.push_back(line);
+    }
+    if (unknown.empty())
+        return lines;
+    std::string devices;
+    for (std::size_t i = 0; i < unknown.size(); ++i)
+        devices += (i == 0 ? "" : i + 1 == unknown.size() ? " and " : ", ") + unknown[i];
+    lines.push_back(MayHaveSet(devices, unknown.size() > 1));
+    return lines;
+}
 
 std::vector<std::string> DescribeFacts(const PortSurvey& survey)
 {
@@ -175,6 +231,8 @@ std::vector<std::string> DescribeSurvey(const PortSurvey& survey)
         const std::string origin = count > 1 ? "legacy bases" : DescribeOrigin(port);
         lines.push_back(labels + " (" + origin + "): " + DescribeWay(port));
     }
+    const std::vector<std::string> claims = DescribeClaims(survey);
+    lines.insert(lines.end(), claims.begin(), claims.end());
     const std::vector<std::string> facts = DescribeFacts(survey);
     lines.insert(lines.end(), facts.begin(), facts.end());
     if (!survey.AnyReached())

@@ -12,7 +12,8 @@ namespace io {
 
 enum class Way {
     Direct,       // x86 port instructions, after ioperm granted the port's range
-    Ppdev,        // the kernel's /dev/parportN, claimed exclusively
+    Ppdev,        // the kernel's /dev/parportN, claimed exclusively (the panel) or shared with no other
+                  // driver registered (a command)
     SharedPpdev,  // the same, claimed beside the printer driver, which waits until we end
     None,         // reached by no way: reads 0xFF, writes are dropped
 };
@@ -35,6 +36,17 @@ struct SurveyedPort {
     // The kernel's claim on the port is held while the program runs, although another way
     // (direct I/O) drives it: the printer driver waits for us as it does for ppdev.
     bool claimHeld = false;
+    // What the data and control registers held before any claim of ours, read by direct I/O
+    // where it reaches the port; and control right after the kernel's claim loaded its own.
+    std::optional<std::uint8_t> foundData, foundControl, controlAfterClaim;
+    // All three registers read 0xFF by direct I/O, and the kernel knows no port here: an address
+    // with nothing behind it.
+    bool floating = false;
+    // The kernel's claim was taken on this port, by ppdev or beside direct I/O: the claim loads
+    // the kernel's idle lines into the port.
+    bool claimTaken = false;
+    // Reachable through ppdev, but left unclaimed since the command was not asked to use it.
+    bool leftUnclaimed = false;
 };
 
 // A PCI or PCIe card with a parallel port: class 0x0701, or a serial-and-parallel card bound to
@@ -86,6 +98,14 @@ std::string DescribeOrigin(const SurveyedPort& port);
 // "direct I/O", "ppdev", "ppdev shared with the printer driver (printing waits until Vellix
 // ends)", or "not reached (REASON); fix: STEP".
 std::string DescribeWay(const SurveyedPort& port);
+// What claiming the port did to its lines: "claiming /dev/parport0 set control from 0x25 to
+// 0x0C; ..." where direct I/O read both, else that it may have; empty where no claim was taken or
+// it changed nothing.
+std::string DescribeClaim(const SurveyedPort& port);
+// The same for every port claimed, each said once: the claims that may have changed the lines
+// share one line.
+std::vector<std::string> DescribeClaims(const PortSurvey& survey);
+
 // What the survey knows beyond how each port is reached, one line each: each port's modes and
 // what TriState does there, ports the kernel lists unusably, the cards, USB printer adapters
 // and lockdown. The start-up message and the port report both say these.

@@ -1,8 +1,10 @@
 #include "io/ppdev_bus.h"
 
 #include "io/candidate_ports.h"
+#include "io/port_facts.h"
 #include "io/register_map.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <linux/parport.h>
 #include <linux/ppdev.h>
@@ -20,7 +22,31 @@ using lpt::kControlLines;
 static_assert(kControlLines == (PARPORT_CONTROL_STROBE | PARPORT_CONTROL_AUTOFD | PARPORT_CONTROL_INIT |
                                 PARPORT_CONTROL_SELECT));
 
+// A claim that waits for a port another program holds through ppdev holds back every ppdev call
+// on the machine, the holder's release too, until it gives up. So a claim is asked for only when
+// the kernel says nobody holds the port. (A watcher does not let the port go to have it claimed: a claim interrupted in the kernel's
+// queue is handed the port later, and Debian 12's kernel was seen to fault when that queue was
+// walked after such claims, so claims are never retried from the queue.)
+constexpr std::chrono::microseconds kLookAgain{200};
+
 }  // namespace
+
+int ClaimWhenFree(SystemCalls& sys, int fd, const std::string& device, std::chrono::milliseconds within)
+{
+    // Where the kernel does not say who holds the port, the claim waits its whole deadline.
+    if (!SaysWhoHolds(sys, device))
+        return sys.IoctlWithin(fd, PPCLAIM, nullptr, within);
+    std::chrono::microseconds spent{0};
+    while (!PortHolder(sys, device).empty()) {
+        if (spent >= within)
+            return -EINTR;
+        sys.Sleep(kLookAgain);
+        spent += kLookAgain;
+    }
+    // Taken meanwhile by another, the port is waited for once, for what is left of the time.
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(within - spent);
+    return sys.IoctlWithin(fd, PPCLAIM, nullptr, std::max(left, std::chrono::milliseconds(1)));
+}
 
 PpdevBus::PpdevBus(SystemCalls& sys, std::vector<Port> ports, ControlReads controlReads)
     : m_sys(sys), m_controlReads(controlReads)
@@ -108,26 +134,58 @@ std::string PpdevBus::WayTo(std::uint16_t base) const
 
 bool PpdevBus::Yield(std::uint16_t base)
 {
-    for (const Held& held : m_ports) {
+    for (Held& held : m_ports) {
         if (held.port.base != base || !held.port.shared)
             continue;
+        if (held.self.empty())
+            held.self = PortHolder(m_sys, held.port.device);
         // The kernel says 1 when we had to wait for the port to come back. When the driver it
         // handed the port to ran to its end before we asked again (one processor: it runs as
         // soon as it is woken), the call returns 0 and only the switch away from us tells.
         const long switchesBefore = m_sys.ThreadSwitches();
         const int result = m_sys.Ioctl(held.port.fd, PPYIELD, nullptr);
-        return result > 0 || m_sys.ThreadSwitches() != switchesBefore;
+        if (result <= 0 && m_sys.ThreadSwitches() == switchesBefore)
+            return false;
+        std::string others;
+        for (const std::string& name : RegisteredDrivers(m_sys, held.port.device))
+            if (name != held.self)
+                others += (others.empty() ? "" : ", ") + name;
+        // A switch with nobody else registered was the scheduler's, not a lending.
+        if (result <= 0 && others.empty() && !held.self.empty())
+            return false;
+        held.lentTo = others;
+        return true;
     }
     return false;
 }
 
-PpdevClaim ClaimPpdevPort(SystemCalls& sys, const std::string& device)
+std::string PpdevBus::LentTo(std::uint16_t base) const
+{
+    for (const Held& held : m_ports)
+        if (held.port.base == base)
+            return held.lentTo;
+    return {};
+}
+
+PpdevClaim ClaimPpdevPort(SystemCalls& sys, const std::string& device, ClaimKind kind)
 {
     PpdevClaim claim;
     int fd = sys.Open(device);
     if (fd < 0) {
         claim.step = "open";
         claim.error = -fd;
+        return claim;
+    }
+    if (kind == ClaimKind::Shared) {
+        const int shared = ClaimWhenFree(sys, fd, device);
+        if (shared < 0) {
+            sys.Close(fd);
+            claim.step = "shared claim";
+            claim.error = -shared;
+            return claim;
+        }
+        claim.fd = fd;
+        claim.shared = true;
         return claim;
     }
     int rc = sys.Ioctl(fd, PPEXCL, nullptr);

@@ -48,10 +48,14 @@ public:
     // A port claimed beside another driver is offered to it (PPYIELD): true if the driver took
     // it, which the calling thread saw as a wait. An exclusive claim leaves nobody waiting.
     bool Yield(std::uint16_t base) override;
+    // The other drivers registered on the port when a yield lent it: whoever waited was one.
+    std::string LentTo(std::uint16_t base) const override;
 
 private:
     struct Held {
         Port port;
+        std::string self = {};    // the kernel's name of our claim ("ppdev0"), read while we hold it
+        std::string lentTo = {};  // the others registered when the port was last lent
         // ppdev cannot read back the direction bit, so control reads answer from here.
         std::uint8_t control = 0x00;
         bool controlKnown = false;  // read from the driver, or written by us
@@ -82,11 +86,23 @@ struct PpdevClaim {
     bool Busy() const { return fd < 0 && error == EINTR; }
 };
 
+enum class ClaimKind {
+    ExclusiveFirst,  // exclusively if no other driver registered, else shared
+    Shared,          // never exclusively: a program that waits for the port is let in on a yield
+};
+
 // Opens the device and claims the port exclusively, so that no printer job can write to it behind
 // the panel's back. When another driver has registered on the port and the exclusive claim is
 // refused, claims it shared instead: the claim is then held until the descriptor is closed, and
 // the other driver waits for it. A claim gives up when the port is still held by another after
-// kClaimDeadline.
-PpdevClaim ClaimPpdevPort(SystemCalls& sys, const std::string& device);
+// kClaimDeadline. ClaimKind::Shared skips the exclusive wish and claims shared, when the port
+// looks free (ClaimWhenFree).
+PpdevClaim ClaimPpdevPort(SystemCalls& sys, const std::string& device, ClaimKind kind = ClaimKind::ExclusiveFirst);
+
+// Claims the port of the open descriptor fd within that time, asking only when the kernel says
+// nobody holds it (devices/active): a claim that waits holds back every ppdev call on the
+// machine, the holder's too. 0 or -errno; -EINTR when it stayed held.
+int ClaimWhenFree(SystemCalls& sys, int fd, const std::string& device,
+                  std::chrono::milliseconds within = kClaimDeadline);
 
 }  // namespace io

@@ -50,4 +50,12 @@ bool RoutingBus::Yield(std::uint16_t base)
     return lent;
 }
 
+std::string RoutingBus::LentTo(std::uint16_t base) const
+{
+    for (const std::unique_ptr<Bus>& way : m_ways)
+        if (std::string who = way->LentTo(base); !who.empty())
+            return who;
+    return {};
+}
+
 }  // namespace io

@@ -28,6 +28,7 @@ public:
     // "0x0378 not reached" for any other.
     std::string WayTo(std::uint16_t base) const override;
     bool Yield(std::uint16_t base) override;
+    std::string LentTo(std::uint16_t base) const override;
 
 private:
     Bus* Find(std::uint16_t port) const;

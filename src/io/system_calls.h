@@ -55,6 +55,8 @@ public:
     virtual int SetRealtimeScheduling(int priority) = 0;
     // Keeps the pages the process has mapped now in memory once they are touched; 0 or -errno.
     virtual int LockMemory() = 0;
+    // Lets the calling thread sleep that long (at least).
+    virtual void Sleep(std::chrono::microseconds duration) = 0;
 };
 
 }  // namespace io

@@ -6,6 +6,7 @@
 #include "port/candidate_table.h"
 #include "port/direction_notes.h"
 #include "port/portio.h"
+#include "io/register_map.h"
 
 void CLptPanelDlg::LoadPorts()
 {
@@ -22,12 +23,15 @@ void CLptPanelDlg::LoadPorts()
     // The saved choice is read before any port is touched.
     CString strSaved = config::ReadSavedText();
 
-    // The probe drives each port's control lines low (Init holds a printer in reset): what each
-    // held before is kept, to be given back to every port the panel does not use.
+    // The probe drives each port's data lines and its control lines low (Init holds a printer
+    // in reset): what each held before is kept, to be given back to every port the panel does
+    // not use.
+    std::vector<int> nDataBefore(m_nPortAddr.size(), 0);
     std::vector<int> nControlBefore(m_nPortAddr.size(), 0);
     m_nPortCount = 0;
     for (std::size_t i = 0; i < m_nPortAddr.size(); i++) {
         auto p = static_cast<std::uint16_t>(m_nPortAddr[i]);
+        nDataBefore[i] = ReadPortByte(p);
         nControlBefore[i] = ReadPortByte(static_cast<std::uint16_t>(p + 2));
         WritePortByte(p, 0xAA);
         WritePortByte(static_cast<std::uint16_t>(p + 2), 0x00);
@@ -50,9 +54,14 @@ void CLptPanelDlg::LoadPorts()
         m_cbBaseAddr.GetLBText(0, m_strBaseAddr);
         m_nBaseAddr = static_cast<int>(std::strtol(m_strBaseAddr, nullptr, 16));
     }
+    // Data first, so that a port found with TriState set gets its latch back before its lines
+    // turn into inputs again; bits 6 and 7 read high and drive nothing.
     for (std::size_t i = 0; i < m_nPortAddr.size(); i++) {
-        if (m_nPortAddr[i] != m_nBaseAddr)
-            WritePortByte(static_cast<std::uint16_t>(m_nPortAddr[i] + 2), nControlBefore[i]);
+        if (m_nPortAddr[i] == m_nBaseAddr)
+            continue;
+        auto p = static_cast<std::uint16_t>(m_nPortAddr[i]);
+        WritePortByte(p, nDataBefore[i]);
+        WritePortByte(static_cast<std::uint16_t>(p + 2), nControlBefore[i] & ~io::lpt::kControlUnused);
     }
     ShowPortInCaption();
 }

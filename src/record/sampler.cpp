@@ -98,6 +98,8 @@ Progress Sampler::Run(const std::atomic<bool>& stop)
         if (now >= nextYield) {
             lent = m_bus.Yield(m_base);
             progress.lentGaps += lent ? 1 : 0;
+            if (lent)
+                progress.lentTo = m_bus.LentTo(m_base);
             nextYield = now + m_options.yieldEvery;
         }
         if (now >= nextReport) {

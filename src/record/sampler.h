@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace record {
 
@@ -33,6 +34,7 @@ struct Progress {
     std::int64_t samples = 0;
     std::int64_t changes = 0;   // samples that differed from the one before
     std::int64_t lentGaps = 0;  // times the port was lent to another driver
+    std::string lentTo;         // who had it the last time, as the bus names it ("lp0")
     std::chrono::nanoseconds longest{0};      // the longest interval between two samples
     std::chrono::nanoseconds longestFrom{0};  // where it began
     std::chrono::nanoseconds median{0};       // the median interval

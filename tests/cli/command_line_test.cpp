@@ -76,7 +76,8 @@ TEST(CommandLine, AWrongCommandLineNamesWhatIsWrong)
         {{"--bogus"}, Action::Error, {}, "unknown option '--bogus'"},
         {{"-x"}, Action::Error, {}, "unknown option '-x'"},
         {{"-hx"}, Action::Error, {}, "unknown option '-x'"},
-        {{"-v"}, Action::Error, {}, "unknown option '-v'"},  // the short version option is -V
+        // -v is --verbose, which says how the ports are reached before a command; the version is -V.
+        {{"-v"}, Action::Error, {}, "--verbose goes with --record, --watch, --read, --write, --pulse, --set or --wait"},
         {{"--HELP"}, Action::Error, {}, "unknown option '--HELP'"},
         {{"--bogus=1"}, Action::Error, {}, "unknown option '--bogus'"},
         {{"--=0x0378"}, Action::Error, {}, "unknown option '--=0x0378'"},
@@ -202,6 +203,72 @@ TEST(SignalOptions, EachCommandLineTakesItsValues)
     }
 }
 
+// Every option that names a line takes the same spellings, through the one parser: a pin, the
+// panel's name or the schematic's, in any case; levels at the pin. Values follow one rule.
+TEST(SignalOptions, LinesAndValuesAreSpelledOneWayForEveryOption)
+{
+    struct LineCase {
+        std::vector<std::string_view> args;
+        Action action;
+        int pin;     // of the line taken
+        bool high;   // the level asked for (--set, --pulse)
+        std::string error;
+    };
+    const LineCase cases[] = {
+        {{"--set", "pin1=0"}, Action::Set, 1, false, ""},
+        {{"--set", "Strobe=1"}, Action::Set, 1, true, ""},
+        {{"--set", "nstrobe=0"}, Action::Set, 1, false, ""},
+        {{"--set", "D7=1"}, Action::Set, 9, true, ""},
+        {{"--set", "nSelectIn=1"}, Action::Set, 17, true, ""},
+        {{"--pulse", "pin1=0", "--width", "2ms"}, Action::Pulse, 1, false, ""},
+        {{"--pulse", "NAUTOFEED=0", "--width", "2ms"}, Action::Pulse, 14, false, ""},
+        {{"--set", "auto=1"}, Action::Set, 14, true, ""},
+        {{"--wait", "Busy=fall"}, Action::Wait, 11, false, ""},
+        {{"--wait", "pin11=HIGH", "--for", "1s"}, Action::Wait, 11, false, ""},
+        {{"--wait", "nAck=rise"}, Action::Wait, 10, false, ""},
+        {{"--set", "Busy=1"}, Action::Error, 0, false,
+         "'Busy' is an input (pin 11, the status register): only outputs can be set"},
+        {{"--pulse", "pin10=1", "--width", "1ms"}, Action::Error, 0, false,
+         "'pin10' is an input (pin 10, the status register): only outputs can be set"},
+        {{"--set", "pin18=1"}, Action::Error, 0, false,
+         "'pin18' is not a line (a pin such as pin11, or a name such as Busy, nAck or Strobe)"},
+        {{"--set", "pin1=high"}, Action::Error, 0, false,
+         "'pin1=high' does not end in =0 or =1, the pin's level (such as pin1=0)"},
+        {{"--wait", "Busy=0"}, Action::Error, 0, false,
+         "'Busy=0' does not end in =rise, =fall, =high or =low (such as Busy=fall)"},
+        {{"--wait", "Busy=fall", "--wait", "nAck=rise"}, Action::Error, 0, false,
+         "more than one line to wait for: 'nAck=rise'"},
+    };
+    for (const LineCase& c : cases) {
+        const cli::CommandLine command = cli::ParseCommandLine(c.args);
+        EXPECT_EQ(command.action, c.action) << Show(c.args) << ": " << command.error;
+        EXPECT_EQ(command.error, c.error) << Show(c.args);
+        if (c.action == Action::Error)
+            continue;
+        const cli::SignalOptions& o = command.signals;
+        const io::lpt::Line* line = c.action == Action::Set     ? o.sets.at(0).line
+                                    : c.action == Action::Pulse ? o.pulseLine->line
+                                                                : o.wait->line;
+        EXPECT_EQ(line->pin, c.pin) << Show(c.args);
+        if (c.action == Action::Set) {
+            EXPECT_EQ(o.sets[0].high, c.high) << Show(c.args);
+        } else if (c.action == Action::Pulse) {
+            EXPECT_EQ(o.pulseLine->high, c.high) << Show(c.args);
+        }
+    }
+    // One rule for values: 0x hexadecimal, 0b binary, else decimal; a leading 0 is no octal.
+    struct ValueCase {
+        std::string_view text;
+        std::optional<std::uint8_t> value;
+    };
+    for (const ValueCase& c : {ValueCase{"data=0x41", 0x41}, {"data=65", 65}, {"data=0b01000001", 0x41},
+                               {"data=041", 41}, {"data=0X41", 0x41}, {"data=41", 41}, {"data=0b2", std::nullopt},
+                               {"data=0x100", std::nullopt}, {"data=-1", std::nullopt}}) {
+        const auto parsed = cli::ParseRegisterValue(c.text);
+        EXPECT_EQ(parsed ? std::optional<std::uint8_t>(parsed->value) : std::nullopt, c.value) << c.text;
+    }
+}
+
 TEST(SignalOptions, AWrongValueOrCombinationIsNamed)
 {
     const Case cases[] = {
@@ -228,11 +295,13 @@ TEST(SignalOptions, AWrongValueOrCombinationIsNamed)
         {{"--watch", "--rate", "1k", "--rate", "2k"}, Action::Error, {}, "more than one rate given: '2k'"},
         {{"--pulse", "data=1", "--width", "1ms", "--width", "2ms"}, Action::Error, {}, "more than one width given: '2ms'"},
         // Values without the action they belong to.
-        {{"--for", "1s"}, Action::Error, {}, "--for goes with --record or --watch"},
+        {{"--for", "1s"}, Action::Error, {}, "--for goes with --record, --watch or --wait"},
+        {{"--write", "data=1", "--json"}, Action::Error, {}, "--json goes with --read"},
+        {{"--read", "--force", "--ports"}, Action::Error, {}, "--ports and --read cannot be used together"},
         {{"--read", "--rate", "1k"}, Action::Error, {}, "--rate goes with --record or --watch"},
         {{"--write", "data=1", "--width", "1ms"}, Action::Error, {}, "--width goes with --pulse"},
-        {{"--port", "0x0378"}, Action::Error, {}, "--port goes with --record, --watch, --read, --write or --pulse"},
-        {{"--loopback", "--port", "0x0378"}, Action::Error, {}, "--port goes with --record, --watch, --read, --write or --pulse"},
+        {{"--port", "0x0378"}, Action::Error, {}, "--port goes with --record, --watch, --read, --write, --pulse, --set or --wait"},
+        {{"--loopback", "--port", "0x0378"}, Action::Error, {}, "--port goes with --record, --watch, --read, --write, --pulse, --set or --wait"},
         // One action at a time.
         {{"--record", "a", "--watch"}, Action::Error, {}, "--record and --watch cannot be used together"},
         {{"--read", "--write", "data=1"}, Action::Error, {}, "--read and --write cannot be used together"},

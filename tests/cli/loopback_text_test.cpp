@@ -49,6 +49,12 @@ TEST(LoopbackText, SummarySaysHowTheRegistersWereLeftAndCountsFailuresButNotTheD
     result.checks = {{Kind::Line, true, "a", "high", 0, 0}, {Kind::Data, true, "b", "0x00", 0, 0},
                      {Kind::Direction, true, "c", "", 0, 0}};
     EXPECT_EQ(cli::FormatSummary(result), "Registers left as found: data 0x00, control 0x0C.\nAll 2 checks passed.\n");
+    // Through ppdev the test found what the kernel's claim loaded: never called what was there.
+    result.foundAfterClaim = true;
+    EXPECT_EQ(cli::FormatSummary(result), "Registers left as the kernel's claim left them: data 0x00, control 0x0C; "
+                                          "what the port held before the claim cannot be read through ppdev.\n"
+                                          "All 2 checks passed.\n");
+    result.foundAfterClaim = false;
 
     result.checks[1].passed = false;
     result.controlReadsBack = false;

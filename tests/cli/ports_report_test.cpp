@@ -174,13 +174,17 @@ TEST(PortReport, RunsThePanelsTestOnEachReachedPortInOrder)
     sys.AddLinuxPort(0, 0x378, 6);
     sys.AddLinuxPort(1, 0xD010, 7);
     sys.readValues[PPRDATA] = 0xAA;
+    sys.readValues[PPRCONTROL] = 0x0C;
     const io::BusChoice choice = io::ChooseBus(sys);
     sys.calls.clear();
     Print(choice, "");
-    EXPECT_EQ(sys.calls, (std::vector<std::string>{
-                             "ioctl 6 PPWDATA 0xaa", "ioctl 6 PPWCONTROL 0", "ioctl 6 PPDATADIR 0",
-                             "ioctl 6 PPRDATA",      "ioctl 7 PPWDATA 0xaa", "ioctl 7 PPWCONTROL 0",
-                             "ioctl 7 PPDATADIR 0",  "ioctl 7 PPRDATA"}));
+    // Each port is read, tested and given back what it held: the report uses none of them.
+    std::vector<std::string> expected;
+    for (const char* fd : {"6", "7"})
+        for (const char* call : {"PPRDATA", "PPRCONTROL", "PPWDATA 0xaa", "PPWCONTROL 0", "PPDATADIR 0", "PPRDATA",
+                                 "PPWDATA 0xaa", "PPWCONTROL 0xc", "PPDATADIR 0"})
+            expected.push_back(std::string("ioctl ") + fd + " " + call);
+    EXPECT_EQ(sys.calls, expected);
 }
 
 // Direct I/O is a real port instruction, so a simulated port stands behind its route here.
@@ -210,11 +214,14 @@ TEST(PortReport, DirectPortAnswersAndIsSaved)
     const Report report = Print(choice, "0x0378");
     EXPECT_EQ(report.text,
               "port    answers  origin                      way\n"
-              "0x0278  no       legacy base                 direct I/O\n"
-              "0x0300  no       legacy base                 direct I/O\n"
+              "0x0278  no       legacy base                 direct I/O, but nothing answers there (all three registers "
+              "read 0xFF)\n"
+              "0x0300  no       legacy base                 direct I/O, but nothing answers there (all three registers "
+              "read 0xFF)\n"
               "0x0378  yes      legacy base, /dev/parport0  direct I/O, with the kernel's claim held (printing "
               "waits until Vellix ends)\n"
-              "0x03BC  no       legacy base                 direct I/O\n"
+              "0x03BC  no       legacy base                 direct I/O, but nothing answers there (all three registers "
+              "read 0xFF)\n"
               "the panel would use 0x0378 (direct I/O), saved in config.ovm, and it answered the test\n");
     EXPECT_EQ(report.result, 0);
 }

@@ -119,12 +119,18 @@ protected:
                                            port.label = io::PortLabel(base);
                                            port.legacy = io::IsLegacyBase(base);
                                            port.way = real ? io::Way::Direct : io::Way::None;
+                                           port.floating = empty;
                                            if (!real) {
                                                port.reason = "ioperm: Operation not permitted";
                                                port.fix = "run as root or grant cap_sys_rawio";
                                            }
                                            choice.survey.ports.push_back(port);
                                        }
+                                       if (options.claimOnly)
+                                           m_picked = options.claimOnly(choice.survey);
+                                       choice.messages = {"what the survey found"};
+                                       choice.warnings = m_warnings;
+                                       choice.messages.insert(choice.messages.end(), m_warnings.begin(), m_warnings.end());
                                        // Through the log, not a copy of it: a RecordingBus given a RecordingBus would copy it.
                                        choice.bus = std::make_unique<io::RecordingBus>(static_cast<io::Bus&>(m_log));
                                        return choice;
@@ -153,6 +159,8 @@ protected:
     iotest::FakeSystemCalls m_sys;
     std::vector<io::Use> m_chosen;
     bool m_simulatedChosen = false;  // the simulated port was asked for, so privileges were given up
+    std::optional<std::uint16_t> m_picked;  // the one port the command asked to be claimed
+    std::vector<std::string> m_warnings;    // what the survey's claims did, as ChooseBus says it
     std::FILE* m_out = std::tmpfile();
     std::FILE* m_err = std::tmpfile();
     std::string out, err;
@@ -166,8 +174,10 @@ TEST_F(SignalCommands, ReadSaysTheThreeRegistersAndWritesNothing)
     // D0 high: the loopback plug raises nError (pin 15).
     EXPECT_EQ(out, "data=0x41 status=0xFF control=0xCC\n");
     EXPECT_EQ(m_chosen, std::vector<io::Use>{io::Use::Signals});
+    // Once to see that something answers there, once for the answer.
     EXPECT_EQ(m_log.Log(), (std::vector<Access>{{Kind::Read, 0x378, 0x41}, {Kind::Read, 0x379, 0xFF},
-                                                 {Kind::Read, 0x37A, 0xCC}}));
+                                                 {Kind::Read, 0x37A, 0xCC}, {Kind::Read, 0x378, 0x41},
+                                                 {Kind::Read, 0x379, 0xFF}, {Kind::Read, 0x37A, 0xCC}}));
     EXPECT_EQ(err, "");
 }
 
@@ -204,10 +214,56 @@ TEST_F(SignalCommands, WithoutPortABaseThatReadsAsNothingIsPassedOver)
 
     Machine({});
     EXPECT_EQ(Start({"--read"}), 2);
-    EXPECT_EQ(err, "vellix-term: no port answers: the ports reached (0x0278, 0x03BC) read 0xFF in every register, as "
+    EXPECT_EQ(err, "vellix-term: what the survey found\nvellix-term: no port answers: the ports reached (0x0278, 0x03BC) read 0xFF in every register, as "
                    "an address with nothing behind it does; --port names one all the same\n");
-    EXPECT_EQ(Start({"--read", "--port", "0x0278"}), 0);
+    EXPECT_EQ(Start({"--read", "--port", "0x0278"}), 2);
+    EXPECT_EQ(err, "vellix-term: cannot read 0x0278: nothing answers there (all three registers read 0xFF, as an "
+                   "address with nothing behind it does); --force goes on all the same\n");
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(Start({"--read", "--port", "0x0278", "--force"}), 0);
     EXPECT_EQ(out, "data=0xFF status=0xFF control=0xFF\n");
+}
+
+// Where nothing answers, every command stops before it writes, unless --force. A data byte is
+// read back where the data lines are driven (TriState clear); where control reads 0xFF, as
+// nothing there does, they are not, and nothing is compared.
+TEST_F(SignalCommands, NothingThereStopsEveryCommandAndAWriteIsReadBack)
+{
+    m_emptyBases = {0x278};
+    for (std::vector<const char*> args : {std::vector<const char*>{"--write", "data=0x55"},
+                                          {"--pulse", "data=1", "--width", "1ms"}, {"--watch", "--for", "1ms"},
+                                          {"--record", "r.vcd", "--for", "1ms"}}) {
+        args.insert(args.end(), {"--port", "0x0278"});
+        EXPECT_EQ(Start(args), 2) << args[0];
+        EXPECT_TRUE(Has(err, "0x0278: nothing answers there")) << err;
+        EXPECT_TRUE(Writes().empty()) << args[0];
+    }
+    EXPECT_EQ(Start({"--write", "data=0x55", "--port", "0x0278", "--force"}), 0) << err;
+    EXPECT_EQ(Writes(), (std::vector<Access>{{Kind::Write, 0x278, 0x55}}));
+    EXPECT_EQ(Start({"--write", "data=0x55", "--port", "0x0378"}), 0) << err;
+    EXPECT_EQ(err, "");
+    const std::vector<Access> log = m_log.Log();
+    EXPECT_EQ(std::vector<Access>(log.end() - 3, log.end()),
+              (std::vector<Access>{{Kind::Write, 0x378, 0x55}, {Kind::Read, 0x37A, 0xCC}, {Kind::Read, 0x378, 0x55}}))
+        << "read back after the write";
+}
+
+// A command that works says nothing of the start, unless asked; what a claim did to the lines,
+// or why no port can be used, is always said. Only the port asked for is claimed.
+TEST_F(SignalCommands, TheStartIsQuietUnlessAskedOrSomethingIsWrong)
+{
+    EXPECT_EQ(Start({"--read", "--port", "0x0378"}), 0);
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(m_picked, 0x378);
+    EXPECT_EQ(Start({"--read", "-v"}), 0);
+    EXPECT_EQ(err, "vellix-term: what the survey found\n");
+    m_warnings = {"claiming /dev/parport0 may have set its lines"};
+    EXPECT_EQ(Start({"--write", "data=1"}), 0);
+    EXPECT_EQ(err, "vellix-term: claiming /dev/parport0 may have set its lines\n");
+    m_warnings.clear();
+    EXPECT_EQ(Start({"--read", "--port", "0x0300"}), 2);
+    EXPECT_EQ(err, "vellix-term: what the survey found\nvellix-term: cannot read 0x0300: not reached (ioperm: "
+                   "Operation not permitted); fix: run as root or grant cap_sys_rawio\n");
 }
 
 TEST_F(SignalCommands, APortThatIsNotReachedIsRefusedWithTheSurveysReasonAndFix)
@@ -224,7 +280,7 @@ TEST_F(SignalCommands, APortThatIsNotReachedIsRefusedWithTheSurveysReasonAndFix)
     };
     for (const auto& [args, message] : cases) {
         EXPECT_EQ(Start(args), 2) << args[0];
-        EXPECT_EQ(err, message);
+        EXPECT_EQ(err, "vellix-term: what the survey found\n" + message) << "the start-up lines say why";
         EXPECT_EQ(out, "");
         EXPECT_TRUE(m_log.Log().empty());
     }
@@ -235,7 +291,7 @@ TEST_F(SignalCommands, NoRealPortMeansNoneToWorkOnUnlessTheSimulatedOneIsNamed)
 {
     Machine({});
     EXPECT_EQ(Start({"--watch"}), 2);
-    EXPECT_EQ(err, "vellix-term: no real port is reached, so there is none to watch (the lines above say why and what "
+    EXPECT_EQ(err, "vellix-term: what the survey found\nvellix-term: no real port is reached, so there is none to watch (the lines above say why and what "
                    "to do); --port simulated watches the built-in simulated port\n");
     EXPECT_TRUE(m_log.Log().empty());
 
@@ -260,8 +316,9 @@ TEST_F(SignalCommands, APulseWritesWaitsAndWritesBackWhatWasThere)
     m_sim.Out(0x37A, 0x0C);
     m_log.Clear();
     EXPECT_EQ(Start({"--pulse", "control=0x0D", "--width", "1ms", "--port", "0x0378"}), 0);
-    EXPECT_EQ(m_log.Log(), (std::vector<Access>{{Kind::Read, 0x37A, 0xCC}, {Kind::Write, 0x37A, 0x0D},
-                                                 {Kind::Write, 0x37A, 0xCC}}));
+    EXPECT_EQ(m_log.Log(), (std::vector<Access>{{Kind::Read, 0x378, 0x00}, {Kind::Read, 0x379, 0xF7},
+                                                 {Kind::Read, 0x37A, 0xCC}, {Kind::Read, 0x37A, 0xCC},
+                                                 {Kind::Write, 0x37A, 0x0D}, {Kind::Write, 0x37A, 0xCC}}));
     EXPECT_EQ(out.rfind("control 0xCC -> 0x0D -> 0xCC: ", 0), 0u) << out;
     EXPECT_TRUE(Has(out, " us (between ")) << out;
     EXPECT_EQ(m_sys.FirstCall("realtime"), 0u) << "a pulse sleeps: real-time scheduling is asked for";
@@ -298,6 +355,7 @@ TEST_F(SignalCommands, AStoppingSignalDuringAPulseWritesBackWhatWasThereAndEndsW
             SCOPED_TRACE(name + (arrivesAfter == Kind::Read ? " before the write" : " during the pulse"));
             m_sim.Out(0x37A, 0x0C);
             bool raised = false;
+            // --force: no look at the port before the pulse's own read of the register.
             m_hooked.at = [&](const Access& access) {
                 if (access.kind == arrivesAfter && !raised) {
                     raised = true;
@@ -305,7 +363,7 @@ TEST_F(SignalCommands, AStoppingSignalDuringAPulseWritesBackWhatWasThereAndEndsW
                 }
             };
             const auto started = std::chrono::steady_clock::now();
-            EXPECT_EQ(Start({"--pulse", "control=0x0E", "--width", "60s", "--port", "0x0378"}), 128 + signal);
+            EXPECT_EQ(Start({"--pulse", "control=0x0E", "--width", "60s", "--port", "0x0378", "--force"}), 128 + signal);
             m_hooked.at = nullptr;
             EXPECT_LT(std::chrono::steady_clock::now() - started, 30s) << "the pulse was not cut short";
             EXPECT_EQ(m_sim.In(0x37A), 0xCC);
@@ -440,6 +498,38 @@ TEST_F(SignalCommands, AFileThatCannotBeWrittenIsSaidAndNothingIsRecorded)
     std::filesystem::create_directory(dir.File("d"));
     EXPECT_EQ(Start({"--record", "d", "--port", "simulated"}), 1);
     EXPECT_EQ(err, "vellix-term: cannot write d: Is a directory\n");
+}
+
+// Lines by name at the pin's level: --set and --pulse work out the register byte with its
+// inversions, the other bits as they were; --wait only reads, and ends at the event or at --for.
+TEST_F(SignalCommands, LinesAreSetPulsedAndWaitedForByName)
+{
+    m_sim.Out(0x37A, 0x0C);
+    m_sim.Out(0x378, 0x00);
+    m_log.Clear();
+    // Strobe is inverted: pin 1 low sets bit 0. D7 high sets bit 7 of data.
+    EXPECT_EQ(Start({"--set", "pin1=0", "--set", "D7=1", "--port", "0x0378"}), 0) << err;
+    EXPECT_EQ(Writes(), (std::vector<Access>{{Kind::Write, 0x37A, 0x0D}, {Kind::Write, 0x378, 0x80}}));
+    EXPECT_EQ(Start({"--set", "nStrobe=1", "--port", "0x0378"}), 0) << err;
+    EXPECT_EQ(Writes(), (std::vector<Access>{{Kind::Write, 0x37A, 0x0C}}));
+
+    EXPECT_EQ(Start({"--pulse", "Strobe=0", "--width", "1ms", "--port", "0x0378"}), 0) << err;
+    EXPECT_EQ(Writes(), (std::vector<Access>{{Kind::Write, 0x37A, 0x0D}, {Kind::Write, 0x37A, 0xCC}}));
+    EXPECT_EQ(out.rfind("control 0xCC -> 0x0D -> 0xCC: ", 0), 0u) << out;
+
+    // The plug joins pin 1 (Strobe) to pin 13 (Select): Select is high while Strobe is released.
+    EXPECT_EQ(Start({"--wait", "Select=high", "--port", "0x0378"}), 0) << err;
+    EXPECT_EQ(out.rfind("Select high after ", 0), 0u) << out;
+    EXPECT_EQ(Start({"--wait", "Select=fall", "--for", "20ms", "--port", "0x0378"}), 1) << err;
+    EXPECT_EQ(out, "Select did not fall within 20.00 ms\n");
+    EXPECT_TRUE(Writes().empty()) << "waiting writes nothing";
+}
+
+TEST_F(SignalCommands, ReadAnswersInJsonWhenAsked)
+{
+    m_sim.Out(0x378, 0x41);
+    EXPECT_EQ(Start({"--read", "--json", "--port", "0x0378"}), 0) << err;
+    EXPECT_EQ(out, "{\"port\": \"0x0378\", \"data\": 65, \"status\": 255, \"control\": 204}\n");
 }
 
 }  // namespace

@@ -32,6 +32,17 @@ const char* const kBusy =
     "busy: another program or a print job held the port for 2 s); fix: end the program that "
     "holds the port or wait for the print to finish, then start Vellix again";
 
+// What a claim through ppdev may have done, said once for all the devices claimed.
+std::string MayHaveSet(const std::string& devices, bool several = false)
+{
+    return "claiming " + devices + " may have set " + (several ? "their" : "its") +
+           " lines to the kernel's idle state (control 0x0C, data lines driven): what they held before cannot be "
+           "read through ppdev";
+}
+
+const char* const kNothingThere = "0x0278, 0x0300, 0x03BC (legacy bases): direct I/O, but nothing answers there (all "
+                                  "three registers read 0xFF)";
+
 const char* const kLegacyNotPermitted =
     "0x0278, 0x0300, 0x03BC (legacy bases): not reached (ioperm: Operation not permitted; the "
     "kernel knows no port here); fix: run as root or grant cap_sys_rawio";
@@ -94,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     {{"0x0278", Way::Direct}, {"0x0300", Way::Direct}, {"0x0378", Way::Direct},
                      {"0x03BC", Way::Direct}},
-                    {"0x0278, 0x0300, 0x03BC (legacy bases): direct I/O",
+                    {kNothingThere,
                      "0x0378 (legacy base, /dev/parport0): direct I/O, with the kernel's claim held (printing waits until Vellix ends)"},
                     {{0x378, ""}, {0x278, ""}}},
         MachineCase{"RootOnBoardPortAndCardAt0xD010",
@@ -105,9 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     {{"0x0278", Way::Direct}, {"0x0300", Way::Direct}, {"0x0378", Way::Direct},
                      {"0x03BC", Way::Direct}, {"0xD010", Way::Ppdev}},
-                    {"0x0278, 0x0300, 0x03BC (legacy bases): direct I/O",
+                    {kNothingThere,
                      "0x0378 (legacy base, /dev/parport0): direct I/O, with the kernel's claim held (printing waits until Vellix ends)",
-                     "0xD010 (/dev/parport1): ppdev"},
+                     "0xD010 (/dev/parport1): ppdev", MayHaveSet("/dev/parport1")},
                     {{0x378, ""}, {0xD010, "/dev/parport1"}}},
         MachineCase{"UserWithCardAt0xD010Only",
                     [](FakeSystemCalls& sys) {
@@ -119,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"0x0278, 0x0300, 0x0378, 0x03BC (legacy bases): not reached (ioperm: "
                      "Operation not permitted; the kernel knows no port here); fix: run as root "
                      "or grant cap_sys_rawio",
-                     "0xD010 (/dev/parport0): ppdev"},
+                     "0xD010 (/dev/parport0): ppdev", MayHaveSet("/dev/parport0")},
                     {{0xD010, "/dev/parport0"}, {0x378, "0x0378 not reached"}}},
         MachineCase{"UserWithSeveralPorts",
                     [](FakeSystemCalls& sys) {
@@ -131,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"0x0278", Way::None}, {"0x0300", Way::None}, {"0x0378", Way::Ppdev},
                      {"0x03BC", Way::None}, {"0xCC00", Way::Ppdev}, {"0xE000", Way::Ppdev}},
                     {kLegacyNotPermitted, "0x0378 (legacy base, /dev/parport0): ppdev",
-                     "0xCC00 (/dev/parport2): ppdev", "0xE000 (/dev/parport1): ppdev"},
+                     "0xCC00 (/dev/parport2): ppdev", "0xE000 (/dev/parport1): ppdev",
+                     MayHaveSet("/dev/parport0, /dev/parport2 and /dev/parport1", true)},
                     {{0x378, "/dev/parport0"}, {0xCC00, "/dev/parport2"}, {0xE000, "/dev/parport1"}}},
         MachineCase{"PrinterDriverOnThePort",
                     [](FakeSystemCalls& sys) {
@@ -143,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {"0x03BC", Way::None}},
                     {kLegacyNotPermitted,
                      "0x0378 (legacy base, /dev/parport0): ppdev shared with the printer driver "
-                     "(printing waits until Vellix ends)"},
+                     "(printing waits until Vellix ends)",
+                     MayHaveSet("/dev/parport0")},
                     {{0x378, "/dev/parport0"}}},
         MachineCase{"EvenTheSharedClaimRefused",
                     [](FakeSystemCalls& sys) {
@@ -182,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     {{"0x0278", Way::Direct}, {"0x0300", Way::Direct}, {"0x0378", Way::Direct},
                      {"0x03BC", Way::Direct}, {"0xD010", Way::None}},
-                    {"0x0278, 0x0300, 0x03BC (legacy bases): direct I/O",
+                    {kNothingThere,
                      "0x0378 (legacy base, /dev/parport0): direct I/O, with the kernel's claim held (printing waits until Vellix ends)",
                      std::string("0xD010 (/dev/parport1): not reached (claim: ") + kBusy},
                     {{0x378, ""}, {0xD010, "0xD010 not reached"}}},
@@ -221,8 +234,8 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     {{"0x0278", Way::Direct}, {"0x0300", Way::Direct}, {"0x0378", Way::Ppdev},
                      {"0x03BC", Way::Direct}},
-                    {"0x0278, 0x0300, 0x03BC (legacy bases): direct I/O",
-                     "0x0378 (legacy base, /dev/parport0): ppdev"},
+                    {kNothingThere,
+                     "0x0378 (legacy base, /dev/parport0): ppdev", MayHaveSet("/dev/parport0")},
                     {{0x278, ""}, {0x378, "/dev/parport0"}}},
         MachineCase{"UserWithoutAnyPort", User,
                     {{"0x0278", Way::None}, {"0x0300", Way::None}, {"0x0378", Way::None},
@@ -279,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     {{"0x0278", Way::None}, {"0x0300", Way::None}, {"0x0378", Way::Ppdev},
                      {"0x03BC", Way::None}},
-                    {kLegacyNotPermitted, "0x0378 (legacy base, /dev/parport0): ppdev"},
+                    {kLegacyNotPermitted, "0x0378 (legacy base, /dev/parport0): ppdev", MayHaveSet("/dev/parport0")},
                     {}}),
     [](const auto& info) { return info.param.name; });
 
@@ -305,9 +318,13 @@ TEST(ChooseBus, AsksForEachLegacyRangeAndHoldsTheKernelsClaimOnAPortItKnows)
     sys.AddLinuxPort(0, 888, 6);
     io::BusChoice choice = io::ChooseBus(sys);
     EXPECT_NE(dynamic_cast<io::RoutingBus*>(choice.bus.get()), nullptr);
-    EXPECT_EQ(sys.calls, Calls({kGrants, {"clearcaps", "inb 0x67a", "inb 0x27a", "inb 0x702", "inb 0x302",
-                                          "open /dev/parport0", "ioctl 6 PPEXCL", "ioctl 6 PPCLAIM within 2000 ms",
-                                          "inb 0x77a", "inb 0x37a", "inb 0x7be", "inb 0x3be"}}));
+    EXPECT_EQ(sys.calls, Calls({kGrants, {"clearcaps", "inb 0x278", "inb 0x279", "inb 0x27a", "inb 0x67a", "inb 0x27a",
+                                          "inb 0x300", "inb 0x301", "inb 0x302", "inb 0x702", "inb 0x302",
+                                          "inb 0x378", "inb 0x379", "inb 0x37a", "open /dev/parport0",
+                                          "ioctl 6 PPEXCL", "ioctl 6 PPCLAIM within 2000 ms", "inb 0x37a",
+                                          "inb 0x77a", "inb 0x37a", "inb 0x3bc", "inb 0x3bd", "inb 0x3be",
+                                          "inb 0x7be", "inb 0x3be"}}))
+        << "each port read before any claim, and control again after it";
     EXPECT_TRUE(choice.survey.ports[2].claimHeld);
     sys.calls.clear();
     choice.bus.reset();
@@ -334,10 +351,9 @@ TEST(ChooseBus, RootReachesTheOnBoardPortDirectlyAndTheCardThroughPpdev)
     sys.AddLinuxPort(0, 0x378, 6);
     sys.AddLinuxPort(1, 0xD010, 7);
     io::BusChoice choice = io::ChooseBus(sys);
-    EXPECT_EQ(sys.calls, Calls({kGrants, {"clearcaps", "inb 0x67a", "inb 0x27a", "inb 0x702", "inb 0x302",
-                                          "open /dev/parport0", "ioctl 6 PPEXCL", "ioctl 6 PPCLAIM within 2000 ms",
-                                          "inb 0x77a", "inb 0x37a", "inb 0x7be", "inb 0x3be", "open /dev/parport1",
-                                          "ioctl 7 PPEXCL", "ioctl 7 PPCLAIM within 2000 ms"}}));
+    EXPECT_EQ(std::vector<std::string>(sys.calls.end() - 3, sys.calls.end()),
+              (std::vector<std::string>{"open /dev/parport1", "ioctl 7 PPEXCL", "ioctl 7 PPCLAIM within 2000 ms"}));
+    EXPECT_LT(sys.FirstCall("inb 0x37a"), sys.FirstCall("open /dev/parport0")) << "read before the claim";
     sys.calls.clear();
     // Only the card is touched here: a direct access would be a real port instruction.
     choice.bus->Out(0xD010, 0xAA);
@@ -459,6 +475,103 @@ TEST(ChooseBus, TheSimulatedPortAloneStillGivesUpThePrivileges)
     io::ChooseOptions options;
     options.simulated = true;
     EXPECT_THROW(io::ChooseBus(stuck, options), std::system_error);
+}
+
+// A command claims only the port it works on: every other port the kernel knows is found by
+// opening its device, which loads nothing, and left unclaimed and unrouted. The claim is shared
+// (no PPEXCL), so that a program waiting for the port can have it, and what it may have done to
+// the lines is said.
+TEST(ChooseBus, ACommandClaimsOnlyThePortItPicksAndNeverExclusively)
+{
+    FakeSystemCalls sys;
+    sys.iopermError = EPERM;
+    sys.AddLinuxPort(0, 0x378, 6);
+    sys.AddLinuxPort(1, 0xD010, 7);
+    io::ChooseOptions options;
+    options.use = io::Use::Signals;
+    std::vector<Way> seen;
+    options.claimOnly = [&](const io::PortSurvey& survey) -> std::optional<std::uint16_t> {
+        for (const io::SurveyedPort& port : survey.ports)
+            seen.push_back(port.way);
+        return 0xD010;
+    };
+    io::BusChoice choice = io::ChooseBus(sys, options);
+    EXPECT_THAT(seen, ElementsAre(Way::None, Way::None, Way::Ppdev, Way::None, Way::Ppdev))
+        << "both devices open, before any claim";
+    EXPECT_EQ(sys.FirstCall("ioctl 6 PPCLAIM"), sys.calls.size()) << "0x0378 was not asked for";
+    EXPECT_LT(sys.FirstCall("ioctl 7 PPCLAIM within 2000 ms"), sys.calls.size());
+    EXPECT_EQ(sys.FirstCall("ioctl 7 PPEXCL"), sys.calls.size());
+    EXPECT_LT(sys.FirstCall("close 6"), sys.FirstCall("open /dev/parport1"));
+    EXPECT_TRUE(choice.survey.ports[2].leftUnclaimed);
+    EXPECT_THAT(choice.messages, testing::Contains("0x0378 (legacy base, /dev/parport0): ppdev, left unclaimed (not "
+                                                   "asked for)"));
+    EXPECT_THAT(choice.warnings, ElementsAre("claiming /dev/parport1 may have set its lines to the kernel's idle "
+                                             "state (control 0x0C, data lines driven): what they held before "
+                                             "cannot be read through ppdev"));
+    sys.calls.clear();
+    EXPECT_EQ(choice.bus->In(0x378), 0xFF);
+    choice.bus->Out(0x378, 0x55);
+    EXPECT_TRUE(sys.calls.empty()) << "the unclaimed port is reached by nothing";
+    sys.readValues[PPRDATA] = 0x41;
+    EXPECT_EQ(choice.bus->In(0xD010), 0x41);
+}
+
+// The claim of the one port gives up after its deadline and names who holds it.
+TEST(ChooseBus, ACommandsClaimOfAHeldPortNamesTheHolder)
+{
+    FakeSystemCalls sys;
+    sys.iopermError = EPERM;
+    sys.AddLinuxPort(0, 0x378, 6);
+    sys.claimWaits.insert(6);
+    sys.files["/proc/sys/dev/parport/parport0/devices/active"] = "ppdev1\n";
+    io::ChooseOptions options;
+    options.use = io::Use::Signals;
+    options.claimOnly = [](const io::PortSurvey&) -> std::optional<std::uint16_t> { return 0x378; };
+    io::BusChoice choice = io::ChooseBus(sys, options);
+    const io::SurveyedPort& port = choice.survey.ports[2];
+    EXPECT_EQ(port.way, Way::None);
+    EXPECT_EQ(port.holder, "ppdev1");
+    EXPECT_EQ(io::DescribeWay(port), "not reached (ioperm: Operation not permitted; shared claim: busy: ppdev1 (another program, through ppdev) held "
+                                     "the port for 2 s); fix: end the program that holds the port or wait for the "
+                                     "print to finish, then start Vellix again");
+    EXPECT_TRUE(choice.warnings.empty());
+}
+
+// Direct I/O reads each port before anything else: an address with nothing behind it is said to
+// be one, and one that answers is not.
+TEST(ChooseBus, DirectIoReadsEachPortFirstAndSaysWhereNothingAnswers)
+{
+    FakeSystemCalls sys;
+    sys.identity = kRoot;
+    sys.inBytes = {{0x378, 0x5A}, {0x379, 0x78}, {0x37A, 0xE5}};
+    io::ChooseOptions options;
+    options.use = io::Use::Signals;
+    io::BusChoice choice = io::ChooseBus(sys, options);
+    ASSERT_EQ(choice.survey.ports.size(), 4u);
+    EXPECT_TRUE(choice.survey.ports[0].floating);
+    EXPECT_FALSE(choice.survey.ports[2].floating);
+    EXPECT_EQ(choice.survey.ports[2].foundControl, 0xE5);
+    EXPECT_EQ(choice.messages[0], "0x0278, 0x0300, 0x03BC (legacy bases): direct I/O, but nothing answers there (all "
+                                  "three registers read 0xFF)");
+    EXPECT_EQ(choice.messages[1], "0x0378 (legacy base): direct I/O");
+    EXPECT_TRUE(choice.warnings.empty());
+}
+
+// What a claim did, in words: known where direct I/O read control before and after it.
+TEST(ChooseBus, AClaimIsDescribedByWhatDirectIoSawOrAsWhatItMayHaveDone)
+{
+    io::SurveyedPort port;
+    port.device = "/dev/parport0";
+    EXPECT_EQ(io::DescribeClaim(port), "") << "no claim taken";
+    port.claimTaken = true;
+    port.foundControl = 0xE5;
+    port.controlAfterClaim = 0xCC;
+    EXPECT_EQ(io::DescribeClaim(port), "claiming /dev/parport0 set control from 0x25 to 0x0C; Vellix put back what "
+                                       "the port held");
+    port.controlAfterClaim = 0x25;
+    EXPECT_EQ(io::DescribeClaim(port), "");
+    port.foundControl.reset();
+    EXPECT_THAT(io::DescribeClaim(port), testing::StartsWith("claiming /dev/parport0 may have set its lines"));
 }
 
 TEST(ChooseBus, RefusesToGoOnWhenPrivilegesStay)

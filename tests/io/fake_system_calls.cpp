@@ -185,6 +185,14 @@ int FakeSystemCalls::SetRealtimeScheduling(int priority)
     return -realtimeError;
 }
 
+void FakeSystemCalls::Sleep(std::chrono::microseconds duration)
+{
+    calls.push_back("sleep");
+    slept += duration;
+    if (whileAsleep)
+        whileAsleep();
+}
+
 int FakeSystemCalls::LockMemory()
 {
     calls.push_back("lockmemory");

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -75,6 +76,10 @@ public:
     // Logged as "realtime 10" and "lockmemory".
     int SetRealtimeScheduling(int priority) override;
     int LockMemory() override;
+    // Logged as "sleep"; adds to slept. A hook may change the machine meanwhile.
+    void Sleep(std::chrono::microseconds duration) override;
+    std::chrono::microseconds slept{0};
+    std::function<void()> whileAsleep;
 
 private:
     std::string IoctlLine(int fd, unsigned long request, void* arg) const;

@@ -258,4 +258,47 @@ TEST(PpdevBus, AskedControlReadsFollowTheDriver)
     EXPECT_EQ(bus.In(0x37A), 0x21);
 }
 
+// The recorder names who had the port: the other drivers the kernel lists as registered on it
+// when a yield lent it. A switch of our thread with nobody else registered is the scheduler's.
+TEST(PpdevBus, ALentPortNamesTheOthersRegisteredOnIt)
+{
+    FakeSystemCalls sys;
+    const std::string dir = "/proc/sys/dev/parport/parport0";
+    sys.files[dir + "/devices/active"] = "ppdev0\n";
+    sys.directories[dir + "/devices"] = {"active", "ppdev0"};
+    io::PpdevBus bus(sys, {{0x378, 3, "/dev/parport0", true}});
+    sys.othersWaiting.insert(3);
+    EXPECT_FALSE(bus.Yield(0x378)) << "only we are registered";
+    EXPECT_EQ(bus.LentTo(0x378), "");
+    sys.directories[dir + "/devices"] = {"active", "ppdev0", "ppdev1", "lp0"};
+    sys.yieldWaits.insert(3);
+    EXPECT_TRUE(bus.Yield(0x378));
+    EXPECT_EQ(bus.LentTo(0x378), "ppdev1, lp0");
+    EXPECT_EQ(bus.LentTo(0xD010), "");
+}
+
+// A claim that waits for a port held through ppdev would hold back every ppdev call on the
+// machine, the holder's release too: ours is asked only once the kernel says nobody holds it.
+TEST(PpdevBus, AClaimIsAskedOnlyWhenThePortLooksFree)
+{
+    FakeSystemCalls sys;
+    sys.AddLinuxPort(0, 0x378, 6);
+    const std::string active = "/proc/sys/dev/parport/parport0/devices/active";
+    sys.files[active] = "ppdev0\n";
+    int naps = 0;
+    sys.whileAsleep = [&] {
+        if (++naps == 3)
+            sys.files[active] = "none\n";
+    };
+    EXPECT_EQ(io::ClaimWhenFree(sys, 6, "/dev/parport0"), 0);
+    EXPECT_THAT(sys.calls, ElementsAre("sleep", "sleep", "sleep", "ioctl 6 PPCLAIM within 1999 ms"));
+
+    // Held for good: given up after the deadline, never having waited in a claim.
+    sys.calls.clear();
+    sys.files[active] = "ppdev0\n";
+    sys.whileAsleep = nullptr;
+    EXPECT_EQ(io::ClaimWhenFree(sys, 6, "/dev/parport0"), -EINTR);
+    EXPECT_EQ(sys.FirstCall("ioctl"), sys.calls.size());
+}
+
 }  // namespace

@@ -17,6 +17,7 @@ namespace {
 void ExpectProbe(std::vector<Access>& expected, std::uint16_t base, bool answers)
 {
     const auto control = static_cast<std::uint16_t>(base + 2);
+    expected.push_back({Kind::Read, base, static_cast<std::uint8_t>(answers ? 0x00 : 0xFF)});
     expected.push_back({Kind::Read, control, static_cast<std::uint8_t>(answers ? 0xCC : 0xFF)});
     expected.push_back({Kind::Write, base, 0xAA});
     expected.push_back({Kind::Write, control, 0x00});
@@ -61,10 +62,10 @@ TEST_P(Detection, ListsAnsweringPortsAndSelectsTheSavedOne)
         EXPECT_EQ(s.dlg.m_nBaseAddr, c.baseAddr);
         EXPECT_EQ(s.dlg.m_strBaseAddr, c.strBaseAddr);
         const auto& log = s.rec.Log();
-        ASSERT_EQ(log.size(), 21u);
-        probe.assign(log.begin(), log.begin() + 19);
-        EXPECT_EQ(log[19], (Access{Kind::Read, static_cast<std::uint16_t>(c.baseAddr), log[19].value}));
-        EXPECT_EQ(log[20], (Access{Kind::Write, static_cast<std::uint16_t>(c.baseAddr + 2), 0x24}));
+        ASSERT_EQ(log.size(), 28u);
+        probe.assign(log.begin(), log.begin() + 26);
+        EXPECT_EQ(log[26], (Access{Kind::Read, static_cast<std::uint16_t>(c.baseAddr), log[26].value}));
+        EXPECT_EQ(log[27], (Access{Kind::Write, static_cast<std::uint16_t>(c.baseAddr + 2), 0x24}));
     });
     s.Run();
     std::vector<Access> expected;
@@ -73,11 +74,15 @@ TEST_P(Detection, ListsAnsweringPortsAndSelectsTheSavedOne)
     };
     for (std::uint16_t base : {0x278, 0x300, 0x378, 0x3BC})
         ExpectProbe(expected, base, answers(base));
-    // Every port but the one in use gets back the control lines it had before the probe.
-    for (std::uint16_t base : {0x278, 0x300, 0x378, 0x3BC})
-        if (base != c.baseAddr)
-            expected.push_back({Kind::Write, static_cast<std::uint16_t>(base + 2),
-                                static_cast<std::uint8_t>(answers(base) ? 0xCC : 0xFF)});
+    // Every port but the one in use gets back the data and control lines it had before the
+    // probe, without the unused control bits 6 and 7.
+    for (std::uint16_t base : {0x278, 0x300, 0x378, 0x3BC}) {
+        if (base == c.baseAddr)
+            continue;
+        expected.push_back({Kind::Write, base, static_cast<std::uint8_t>(answers(base) ? 0x00 : 0xFF)});
+        expected.push_back({Kind::Write, static_cast<std::uint16_t>(base + 2),
+                            static_cast<std::uint8_t>(answers(base) ? 0x0C : 0x3F)});
+    }
     EXPECT_EQ(probe, expected);
 }
 
@@ -282,7 +287,8 @@ TEST(BaseAddrPick, ChangesTheBaseWithoutTouchingThePortUntilTheNextTick)
     });
     s.ui.Sleep(afx::Duration(300));
     s.ui.Then([&] {
-        const std::vector<Access> tick = {{Kind::Read, 0x300, 0xAA}, {Kind::Read, 0x301, s.rec.Log()[1].value}};
+        // The port not in use got back the data it held before the probe.
+        const std::vector<Access> tick = {{Kind::Read, 0x300, 0x00}, {Kind::Read, 0x301, s.rec.Log()[1].value}};
         EXPECT_EQ(s.rec.Log(), tick);
         EXPECT_EQ(s.Images(kCtrlLamps), "11110");  // still the byte written to the old port
         EXPECT_EQ(s.dlg.m_nBaseAddr, 0x300);

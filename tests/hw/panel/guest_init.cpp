@@ -40,7 +40,7 @@ constexpr const char* kProgram = "/usr/bin/vellix-term";
 constexpr const char* kConsoleTty = "/dev/ttyS0";
 
 struct Run {
-    enum class Kind { Panel, Command, Background, Signal, Sleep, Print, BareLoop };
+    enum class Kind { Panel, Command, Background, Signal, Sleep, Print, BareLoop, Registers, SetRegisters };
     Kind kind = Kind::Panel;
     std::vector<std::string> args;
     int uid = -1;        // the scenario's user when negative
@@ -124,6 +124,9 @@ Run ReadRun(const std::string& value)
     } else if (name + ":" == kPrintRun) {
         run.kind = Run::Kind::Print;
         run.text = Decode(rest);
+    } else if (name + ":" == kRegistersRun || name + ":" == kSetRegistersRun) {
+        run.kind = name + ":" == kRegistersRun ? Run::Kind::Registers : Run::Kind::SetRegisters;
+        run.text = rest;
     } else if (name + ":" == kBareLoopRun) {
         run.kind = Run::Kind::BareLoop;
         run.text = rest.substr(0, rest.find(':'));
@@ -391,6 +394,31 @@ void BareLoop(std::size_t number, const std::string& way, int milliseconds)
     Report(tag + "config.ovm missing");
 }
 
+// The helper that sees the hardware as it is, around the program's runs: "<base>" reads the
+// three registers, "<base>:<data>:<control>" writes data, then control.
+void PortRegisters(std::size_t number, const std::string& what)
+{
+    const std::string tag = "run " + std::to_string(number) + " ";
+    const std::vector<std::string> parts = Split(what, ':');
+    const auto base = static_cast<unsigned short>(std::strtoul(parts[0].c_str(), nullptr, 16));
+    if (::ioperm(base, 3, 1) != 0) {
+        Report(tag + "error ioperm: " + std::strerror(errno));
+        return;
+    }
+    if (parts.size() == 3) {
+        ::outb(static_cast<unsigned char>(std::strtoul(parts[1].c_str(), nullptr, 16)), base);
+        ::outb(static_cast<unsigned char>(std::strtoul(parts[2].c_str(), nullptr, 16)), base + 2);
+    } else {
+        char line[64];
+        std::snprintf(line, sizeof line, "data=0x%02X status=0x%02X control=0x%02X", ::inb(base), ::inb(base + 1),
+                      ::inb(base + 2));
+        Report(tag + "stdout " + line);
+    }
+    ::ioperm(base, 3, 0);
+    Report(tag + "exit 0");
+    Report(tag + "config.ovm missing");
+}
+
 void ReportLines(const std::string& prefix, const std::string& path)
 {
     std::ifstream in(path);
@@ -466,6 +494,10 @@ void PerformRun(const Scenario& s, std::size_t number, const std::string& scenar
     }
     if (run.kind == Run::Kind::BareLoop) {
         BareLoop(number, run.text, run.milliseconds);
+        return;
+    }
+    if (run.kind == Run::Kind::Registers || run.kind == Run::Kind::SetRegisters) {
+        PortRegisters(number, run.text);
         return;
     }
     if (run.kind == Run::Kind::Signal) {

@@ -33,6 +33,11 @@ inline constexpr std::string_view kPrintRun = "print:";
 // "bare:direct:<ms>" or "bare:ppdev:<ms>": the guest itself reads the three registers in a bare
 // loop that long, as root, and reports the rounds and nanoseconds as the run's output.
 inline constexpr std::string_view kBareLoopRun = "bare:";
+// "regs:<base>": the guest reads data, status and control of the port at base with inb, as root,
+// and reports "data=0x.. status=0x.. control=0x.." as the run's output; "setregs:<base>:<data>:
+// <control>" writes data, then control, with outb. Each is reported as a run that ended.
+inline constexpr std::string_view kRegistersRun = "regs:";
+inline constexpr std::string_view kSetRegistersRun = "setregs:";
 inline constexpr std::string_view kBackgroundRun = "background:";
 inline constexpr std::string_view kSignalRun = "signal:";
 inline constexpr std::string_view kSleepRun = "sleep:";

@@ -143,7 +143,7 @@ std::string KernelCommandLine(const GuestSetup& setup)
     auto word = [&](std::string_view key, const std::string& value) {
         line += " " + std::string(key) + "=" + value;
     };
-    word(kIo, Hex(setup.iobase));
+    word(kIo, Hex(setup.iobase) + (setup.second ? "," + Hex(*setup.second) : std::string()));
     word(kLp, setup.lp ? "1" : "0");
     word(kUid, std::to_string(setup.uid));
     if (setup.config)
@@ -169,6 +169,17 @@ std::string KernelCommandLine(const GuestSetup& setup)
     return line;
 }
 
+GuestRun GuestRun::Registers(std::uint16_t base)
+{
+    return {false, {}, std::string(guestproto::kRegistersRun) + Hex(base), std::nullopt};
+}
+
+GuestRun GuestRun::SetRegisters(std::uint16_t base, std::uint8_t data, std::uint8_t control)
+{
+    return {false, {}, std::string(guestproto::kSetRegistersRun) + Hex(base) + ":" + Hex(data) + ":" + Hex(control),
+            std::nullopt};
+}
+
 GuestRun GuestRun::Print(const std::string& text)
 {
     return {false, {}, "print:" + guestproto::Encode(text), std::nullopt};
@@ -183,6 +194,11 @@ Guest::Guest(const GuestImage& image, const GuestSetup& setup) : m_screen(setup.
         // Every byte strobed out while Init and SelectIn are set lands in this file.
         "-chardev", "file,id=printer,path=" + (m_dir / "printer").string(),
         "-device", "isa-parallel,chardev=printer,iobase=" + Hex(setup.iobase)};
+    if (setup.second) {
+        // The second port's printer takes what it strobes, so that it stays ready.
+        argv.insert(argv.end(), {"-chardev", "file,id=printer2,path=" + (m_dir / "printer2").string(), "-device",
+                                 "isa-parallel,chardev=printer2,iobase=" + Hex(*setup.second)});
+    }
 
     int in[2], out[2];
     if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0)

@@ -51,10 +51,15 @@ struct GuestRun {
     {
         return {false, {}, "bare:" + way + ":" + std::to_string(milliseconds), std::nullopt};
     }
+    // The guest's own helper, as root by port instructions: "data=0x.. status=0x.. control=0x.."
+    // of the port at base as its output line, or data then control written to it.
+    static GuestRun Registers(std::uint16_t base);
+    static GuestRun SetRegisters(std::uint16_t base, std::uint8_t data, std::uint8_t control);
 };
 
 struct GuestSetup {
     std::uint16_t iobase = 0x378;  // of the port, for QEMU and for parport_pc
+    std::optional<std::uint16_t> second;  // a second port, with a printer of its own
     bool lp = false;               // load the printer driver as well
     int uid = 0;                   // who runs the program; others may open /dev/parport*
     std::optional<std::string> config;  // config.ovm before the first run

@@ -331,4 +331,47 @@ TEST(QemuRecording, ThroughPpdevLetsAPrintJobInAndMarksTheGap)
         std::cout << guest.Diagnosis();
 }
 
+// A user in group lp, without the printer driver, records through ppdev while the same user's
+// --write and --pulse try the port. The recorder's claim is shared (no PPEXCL), so theirs are not
+// refused outright; ppdev offers no way to hand the port to a program that does not wait in a
+// claim, and a claim that waits would hold back every ppdev call on the machine, the recorder's
+// too. So they look until the port is free, give up after their 2 s, exit 2 and name the
+// holder, and the recording goes on without being held up by them.
+TEST(QemuRecording, WritersBesideAUsersRecordingWaitTheirTurnAndNameTheHolder)
+{
+    const GuestImage& image = GuestImage::Get();
+    ASSERT_TRUE(image.error.empty()) << image.error;
+    GuestSetup setup;
+    setup.uid = kUser;
+    setup.runs = {
+        GuestRun::Background({"--record", "-"}),                            // 1
+        GuestRun::Sleep(500),                                               // 2
+        GuestRun::Command({"--write", "data=0x41"}),                        // 3
+        GuestRun::Command({"--pulse", "control=0x0D", "--width", "20ms"}),  // 4
+        GuestRun::Sleep(500),                                               // 5
+        GuestRun::Signal("INT"),                                            // 6
+    };
+    Guest guest(image, setup);
+    ASSERT_TRUE(guest.WaitForRun(1, 280s)) << guest.Diagnosis();
+    for (int run : {3, 4}) {
+        EXPECT_EQ(guest.Run(run).exitCode, 2) << "run " << run;
+        EXPECT_THAT(guest.Run(run).err, Contains(HasSubstr("shared claim: busy: ppdev0 (another program, through "
+                                                           "ppdev) held the port for 2 s")))
+            << ::testing::PrintToString(guest.Run(run).err);
+    }
+    const RunReport recording = guest.Run(1);
+    EXPECT_EQ(recording.exitCode, 0) << ::testing::PrintToString(recording.err);
+    std::string summary;
+    for (const std::string& line : recording.err)
+        if (line.find("stopped: ") != std::string::npos)
+            summary = line;
+    // Four seconds of writers trying: a claim of theirs that waited would show as a gap of 2 s.
+    EXPECT_THAT(summary, Not(testing::ContainsRegex("longest gap [0-9.]+ s "))) << summary;
+    EXPECT_TRUE(Of(Edges(recording.out), "D6_pin8").empty()) << "nothing was written";
+    EXPECT_TRUE(guest.WaitForPowerOff(60s));
+    EXPECT_THAT(guest.Reports("error"), IsEmpty());
+    if (HasFailure())
+        std::cout << guest.Diagnosis();
+}
+
 }  // namespace
