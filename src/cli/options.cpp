@@ -5,7 +5,7 @@
 namespace cli {
 namespace {
 
-constexpr std::array<Option, 13> kOptions{{
+constexpr std::array<Option, 15> kOptions{{
     {"help", 'h', Action::Help, Value::None, nullptr, {}, Completion::Nothing, "show this help and exit", {}},
     {"version", 'V', Action::Version, Value::None, nullptr, {}, Completion::Nothing,
      "show the name and version and exit", {}},
@@ -43,6 +43,14 @@ constexpr std::array<Option, 13> kOptions{{
     {"port", 0, Action::Panel, Value::Required, TakePort, "PORT", Completion::PortLabels,
      "the port to work on, a label such as 0x0378 or 'simulated'; by default the saved choice if it is "
      "reached, else the lowest port reached",
+     {}},
+    {"gap", 0, Action::Panel, Value::Required, TakeGap, "DURATION", Completion::Nothing,
+     "mark an interval between two samples as a gap when it is longer than DURATION (1ms by default) and "
+     "ten times the typical interval; the file, the summary, the progress line and --watch show the same gaps",
+     {}},
+    {"format", 0, Action::Panel, Value::Required, TakeFormat, "csv|vcd", Completion::Nothing,
+     "write the recording as CSV or VCD; by default CSV if FILE ends in .csv, else VCD, also on standard "
+     "output",
      {}},
 }};
 

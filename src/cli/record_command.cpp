@@ -96,7 +96,7 @@ int RunRecording(const char* program, const CommandLine& command, io::Bus& bus, 
         std::setvbuf(file, nullptr, _IOFBF, kFileBuffer);
     }
 
-    const bool csv = !watch && EndsWith(options.recordFile, ".csv");
+    const bool csv = !watch && (options.format.empty() ? EndsWith(options.recordFile, ".csv") : options.format == "csv");
     std::string rate = options.rate ? "at " + record::FormatRate(*options.rate) : "as fast as the way to it allows";
     std::unique_ptr<record::Sink> sink;
     if (watch)
@@ -119,7 +119,11 @@ int RunRecording(const char* program, const CommandLine& command, io::Bus& bus, 
     sampling.duration = options.duration;
     if (options.rate)
         sampling.period = record::PeriodOf(*options.rate);
-    record::SteadyClock clock;
+    if (options.gapFloor)
+        sampling.gapFloor = *options.gapFloor;
+    // Between samples at a rate the recorder sleeps all the way: its stamps are taken after the
+    // reads, so a late wake moves no time, and spinning would keep a core busy.
+    record::SteadyClock clock(std::chrono::nanoseconds{0});
     record::Sampler sampler(bus, base, clock, *sink, sampling);
     // The watch lines go to the terminal themselves; a progress line would be torn between them.
     ProgressDisplay progressLine(err, !watch && ::isatty(::fileno(err)) == 1);

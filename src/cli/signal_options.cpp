@@ -131,6 +131,23 @@ std::string TakeWidth(SignalOptions& options, std::string_view value)
     return {};
 }
 
+std::string TakeGap(SignalOptions& options, std::string_view value)
+{
+    const auto floor = record::ParseDuration(value);
+    if (!floor)
+        return QuoteArgument(value) + " is not a duration (such as 1ms, 500us or 10ms)";
+    options.gapFloor = floor;
+    return {};
+}
+
+std::string TakeFormat(SignalOptions& options, std::string_view value)
+{
+    if (value != "csv" && value != "vcd")
+        return QuoteArgument(value) + " is not a recording format (csv or vcd)";
+    options.format = value;
+    return {};
+}
+
 std::string TakePortLabel(std::optional<std::uint16_t>& port, bool& simulated, std::string_view value)
 {
     const bool named = value == kSimulatedPortName;

@@ -31,6 +31,8 @@ struct SignalOptions {
     std::optional<std::chrono::nanoseconds> width;      // --width
     std::optional<std::uint16_t> port;                  // --port LABEL
     bool simulated = false;                             // --port simulated
+    std::optional<std::chrono::nanoseconds> gapFloor;   // --gap
+    std::string format;                                 // --format: "csv" or "vcd"; empty for the default
 };
 
 std::string TakeRecordFile(SignalOptions& options, std::string_view value);
@@ -40,6 +42,8 @@ std::string TakeWrite(SignalOptions& options, std::string_view value);
 std::string TakePulse(SignalOptions& options, std::string_view value);
 std::string TakeWidth(SignalOptions& options, std::string_view value);
 std::string TakePort(SignalOptions& options, std::string_view value);
+std::string TakeGap(SignalOptions& options, std::string_view value);
+std::string TakeFormat(SignalOptions& options, std::string_view value);
 // A port label or "simulated" into port and simulated, as --port and --loopback take it.
 std::string TakePortLabel(std::optional<std::uint16_t>& port, bool& simulated, std::string_view value);
 

@@ -8,8 +8,8 @@ namespace {
 using std::chrono::nanoseconds;
 
 // The median is first trusted after this many intervals, and brought up to date this often.
-constexpr std::int64_t kIntervalsBeforeLimit = 64;
-constexpr std::int64_t kIntervalsPerLimit = 1024;
+constexpr std::int64_t kIntervalsBeforeTypical = 64;
+constexpr std::int64_t kIntervalsPerTypical = 1024;
 // A sleep towards the next sample is cut into pieces this long, so that a stop is seen soon.
 constexpr nanoseconds kLongestSleep = std::chrono::milliseconds(50);
 
@@ -23,18 +23,29 @@ double Progress::Rate() const
 }
 
 Sampler::Sampler(io::Bus& bus, std::uint16_t base, Clock& clock, Sink& sink, SamplerOptions options)
-    : m_bus(bus), m_base(base), m_clock(clock), m_sink(sink), m_options(options)
+    : m_bus(bus), m_base(base), m_clock(clock), m_sink(sink), m_options(options), m_rule(options.gapFloor)
 {
+    if (m_options.period)
+        m_rule.SetTypical(*m_options.period);
 }
 
-std::optional<nanoseconds> Sampler::GapLimit()
+void Sampler::PortUnavailable(nanoseconds from, nanoseconds to, std::string holder)
 {
+    (void)from;
+    (void)to;
+    // The port went unseen from the sample before to the one after, which is what the gap spans.
+    m_lentTo = std::move(holder);
+}
+
+void Sampler::UpdateTypical()
+{
+    if (m_options.period)
+        return;
     const std::int64_t count = m_intervals.Count();
-    if (count >= kIntervalsBeforeLimit && (!m_gapLimit || count - m_limitSetAt >= kIntervalsPerLimit)) {
-        m_gapLimit = kGapFactor * m_intervals.Median();
-        m_limitSetAt = count;
+    if (count >= kIntervalsBeforeTypical && (m_typicalSetAt == 0 || count - m_typicalSetAt >= kIntervalsPerTypical)) {
+        m_rule.SetTypical(m_intervals.Median());
+        m_typicalSetAt = count;
     }
-    return m_gapLimit;
 }
 
 Progress Sampler::Summed(Progress progress) const
@@ -42,7 +53,7 @@ Progress Sampler::Summed(Progress progress) const
     progress.longest = m_intervals.Longest();
     progress.longestFrom = m_intervals.LongestFrom();
     progress.median = m_intervals.Median();
-    progress.longGaps = m_intervals.CountLongerThan(kGapFactor * progress.median);
+    progress.gapLimit = m_rule.Limit();
     return progress;
 }
 
@@ -60,7 +71,6 @@ Progress Sampler::Run(const std::atomic<bool>& stop)
     nanoseconds nextSample = m_options.period.value_or(nanoseconds{0});
     nanoseconds nextYield = m_options.yieldEvery;
     nanoseconds nextReport = m_options.progressEvery;
-    bool lent = false;
     const auto stopped = [&] { return stop.load(std::memory_order_relaxed) || m_sink.Error() != 0; };
     while (!stopped() && !(m_options.duration && previous >= *m_options.duration)) {
         if (m_options.period) {
@@ -77,10 +87,14 @@ Progress Sampler::Run(const std::atomic<bool>& stop)
         ++progress.samples;
 
         Event event{now, last, regs, std::nullopt};
-        if (lent)
-            event.gap = Gap{previous, true};
-        else if (const auto limit = GapLimit(); limit && interval > *limit)
-            event.gap = Gap{previous, false};
+        if (m_lentTo)
+            event.gap = Gap{previous, true, std::move(*m_lentTo)};
+        else if (m_rule.IsGap(interval))
+            event.gap = Gap{previous, false, {}};
+        m_lentTo.reset();
+        UpdateTypical();
+        if (event.gap)
+            progress.gaps.Add(previous, now, event.gap->lent);
         if (regs != last)
             ++progress.changes;
         if (regs != last || event.gap)
@@ -90,14 +104,13 @@ Progress Sampler::Run(const std::atomic<bool>& stop)
 
         if (m_options.period) {
             nextSample += *m_options.period;
-            // Behind after a gap: go on from now rather than catch up in a burst.
+            // Behind after a hold-up: go on a period from now rather than catch up in a burst.
             if (nextSample <= now)
                 nextSample = now + *m_options.period;
         }
-        lent = false;
         if (now >= nextYield) {
-            lent = m_bus.Yield(m_base);
-            progress.lentGaps += lent ? 1 : 0;
+            if (m_bus.Yield(m_base) && !m_lentTo)
+                m_lentTo = std::string();
             nextYield = now + m_options.yieldEvery;
         }
         if (now >= nextReport) {

@@ -5,6 +5,7 @@
 
 #include "io/bus.h"
 #include "record/clock.h"
+#include "record/gap_rule.h"
 #include "record/interval_stats.h"
 #include "record/sink.h"
 
@@ -13,15 +14,15 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace record {
-
-// An interval longer than this many times the median is a gap.
-inline constexpr int kGapFactor = 10;
 
 struct SamplerOptions {
     std::optional<std::chrono::nanoseconds> duration;  // until stopped when none
     std::optional<std::chrono::nanoseconds> period;    // as fast as possible when none
+    // The shortest interval that can be a gap (--gap); see GapRule.
+    std::chrono::nanoseconds gapFloor = GapRule::kDefaultFloor;
     // How often the port is offered to a driver waiting for it.
     std::chrono::nanoseconds yieldEvery = std::chrono::milliseconds(10);
     // How often the progress is reported, in recording time.
@@ -32,11 +33,11 @@ struct Progress {
     std::chrono::nanoseconds elapsed{0};  // the last sample's time
     std::int64_t samples = 0;
     std::int64_t changes = 0;   // samples that differed from the one before
-    std::int64_t lentGaps = 0;  // times the port was lent to another driver
+    GapTally gaps;              // the gaps handed to the sink, as it marks them
+    std::chrono::nanoseconds gapLimit{0};     // the longest interval that is no gap, at the end
     std::chrono::nanoseconds longest{0};      // the longest interval between two samples
     std::chrono::nanoseconds longestFrom{0};  // where it began
     std::chrono::nanoseconds median{0};       // the median interval
-    std::int64_t longGaps = 0;  // intervals longer than kGapFactor times the median
 
     // Samples per second reached; 0 before the second sample.
     double Rate() const;
@@ -50,6 +51,12 @@ public:
     // Called every progressEvery, between two samples.
     void OnProgress(std::function<void(const Progress&)> report) { m_report = std::move(report); }
 
+    // The port could not be read from `from` to `to` (times of the clock the sampler was given)
+    // because it was lent to holder ("lpd", say; empty when unknown). The interval that holds
+    // it is a gap however short, marked as lent. Called by whatever lends the port, on the
+    // sampler's thread, between two samples.
+    void PortUnavailable(std::chrono::nanoseconds from, std::chrono::nanoseconds to, std::string holder);
+
     // Records until the duration is reached, stop is set (from a signal handler, say), or the
     // sink fails; then ends the sink. Returns what was recorded.
     Progress Run(const std::atomic<bool>& stop);
@@ -57,8 +64,9 @@ public:
 private:
     // The counts with the figures of the intervals brought up to date.
     Progress Summed(Progress progress) const;
-    // The longest interval that is no gap; none until the median can be trusted.
-    std::optional<std::chrono::nanoseconds> GapLimit();
+    // Brings the rule's typical interval up to date: the period at a rate, else the median once
+    // it can be trusted.
+    void UpdateTypical();
 
     io::Bus& m_bus;
     std::uint16_t m_base;
@@ -67,8 +75,9 @@ private:
     SamplerOptions m_options;
     std::function<void(const Progress&)> m_report;
     IntervalStats m_intervals;
-    std::optional<std::chrono::nanoseconds> m_gapLimit;
-    std::int64_t m_limitSetAt = 0;
+    GapRule m_rule;
+    std::int64_t m_typicalSetAt = 0;
+    std::optional<std::string> m_lentTo;  // the port was lent since the sample before
 };
 
 }  // namespace record

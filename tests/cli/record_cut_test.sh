@@ -34,7 +34,7 @@ for program in "$@"; do
   for signal in INT TERM; do
     record "$program" "$signal" "$work/cut.vcd"
     [[ $status -eq 0 ]] || fail "$name --record cut by SIG$signal: exit $status: $err"
-    [[ $err == *"$name: stopped: "*" samples, "*" longest gap "* ]] || fail "$name SIG$signal: no summary: $err"
+    [[ $err == *"$name: stopped: "*" samples, "*" gaps longer than "* ]] || fail "$name SIG$signal: no summary: $err"
     [[ $(tail -n 1 "$work/cut.vcd") == \#* ]] || fail "$name SIG$signal: the VCD does not end with a time: $(tail -n 3 "$work/cut.vcd")"
     # Read every sample: the file must be whole to the end.
     if ! sigrok-cli -I vcd -i "$work/cut.vcd" --show >"$work/show" 2>&1; then

@@ -104,6 +104,7 @@ bool Record(const std::string& dir)
         record::Sink& sink = out == vcd ? static_cast<record::Sink&>(vcdSink) : csvSink;
         record::SamplerOptions options;
         options.duration = kEnd;
+        options.gapFloor = 50us;
         record::Sampler sampler(inputs, kBase, clock, sink, options);
         const std::atomic<bool> stop{false};
         sampler.Run(stop);

@@ -32,10 +32,10 @@ void Play(record::Sink& sink)
     sink.Begin(kFirst);
     sink.Record(Event{1500ns, kFirst, kD1, std::nullopt});
     sink.Record(Event{1900ns, kD1, kFirst, std::nullopt});  // the same microsecond
-    sink.Record(Event{10us, kFirst, kAckLow, Gap{3us, false}});
-    sink.Record(Event{20us, kAckLow, kAckLow, Gap{10us, false}});  // the gap goes on
+    sink.Record(Event{10us, kFirst, kAckLow, Gap{3us, false, {}}});
+    sink.Record(Event{20us, kAckLow, kAckLow, Gap{10us, false, {}}});  // the gap goes on
     sink.Record(Event{30us, kAckLow, kStrobed, std::nullopt});
-    sink.Record(Event{45us, kStrobed, kStrobed, Gap{41us, true}});
+    sink.Record(Event{45us, kStrobed, kStrobed, Gap{41us, true, "lpd"}});
     sink.End(50us);
 }
 
@@ -96,7 +96,7 @@ TEST_F(Sinks, VcdEndsWithATimeWhenTheLastSampleClosesAGap)
 {
     record::VcdSink sink(m_file, {"-", "-", "-"});
     sink.Begin(kFirst);
-    sink.Record(Event{10us, kFirst, kAckLow, Gap{2us, false}});
+    sink.Record(Event{10us, kFirst, kAckLow, Gap{2us, false, {}}});
     sink.End(10us);
     const std::string text = Contents(m_file);
     EXPECT_TRUE(text.ends_with("$end\n#2\n1Z\n#10\n0J\n0Z\n#11\n")) << text;
@@ -121,7 +121,7 @@ TEST_F(Sinks, CsvHasARowForTheStartAndEachEventWithPinLevels)
 
 TEST_F(Sinks, WatchSaysEachChangedRegisterAndPinInALine)
 {
-    record::WatchSink sink(m_file, 0ns);
+    record::WatchSink sink(m_file);
     Play(sink);
     EXPECT_EQ(Contents(m_file),
               "        0 us  data 0x01  status 0xD8  control 0x0C\n"
@@ -131,18 +131,7 @@ TEST_F(Sinks, WatchSaysEachChangedRegisterAndPinInALine)
               "       10 us  status 0xD8 -> 0x98  nAck_pin10 fell\n"
               "       20 us  unseen for 10.0 us since 10 us\n"
               "       30 us  control 0x0C -> 0x0D  nStrobe_pin1 fell\n"
-              "       45 us  unseen for 4.0 us since 41 us: lent to another driver\n");
-}
-
-TEST_F(Sinks, WatchLeavesOutGapsShorterThanAsked)
-{
-    record::WatchSink sink(m_file, 8us);
-    Play(sink);
-    const std::string text = Contents(m_file);
-    EXPECT_EQ(text.find("unseen for 7.0 us"), std::string::npos);
-    EXPECT_NE(text.find("unseen for 10.0 us"), std::string::npos);
-    EXPECT_NE(text.find("unseen for 4.0 us since 41 us: lent to another driver"), std::string::npos)
-        << "a lent port is told however short";
+              "       45 us  unseen for 4.0 us since 41 us: lent to lpd\n");
 }
 
 TEST_F(Sinks, AFailedWriteIsKeptAndNothingMoreIsTried)

@@ -264,8 +264,8 @@ TEST(QemuRecording, ThroughPpdevLetsAPrintJobInAndMarksTheGap)
     for (const std::string& line : recording.err)
         if (line.find("stopped: ") != std::string::npos)
             summary = line;
-    EXPECT_THAT(summary, Not(HasSubstr(" 0 lent to another driver"))) << summary;
-    EXPECT_THAT(summary, HasSubstr(" lent to another driver")) << summary;
+    EXPECT_THAT(summary, Not(HasSubstr(" 0 of them lent to another program"))) << summary;
+    EXPECT_THAT(summary, HasSubstr(" of them lent to another program")) << summary;
 
     const std::vector<Edge> edges = Edges(recording.out);
     EXPECT_FALSE(Of(edges, "gap").empty()) << Show(edges);
