@@ -47,7 +47,38 @@ std::string RegisterValueProblem(std::string_view text)
     return QuoteArgument(text) + " is not a register and a byte (such as data=0x41 or control=0x04)";
 }
 
+std::string LineProblem(std::string_view text, io::lpt::LineFault fault)
+{
+    switch (fault) {
+    case io::lpt::LineFault::NoSuchLine:
+        return QuoteArgument(text.substr(0, text.find('='))) +
+               " is not a line (a pin such as pin11, or a name such as Busy, nAck or Strobe)";
+    case io::lpt::LineFault::BadEvent:
+        return QuoteArgument(text) + " does not end in =rise, =fall, =high or =low (such as Busy=fall)";
+    case io::lpt::LineFault::BadLevel:
+        return QuoteArgument(text) + " does not end in =0 or =1, the pin's level (such as pin1=0)";
+    case io::lpt::LineFault::None: break;
+    }
+    return {};
+}
+
 }  // namespace
+
+std::optional<io::lpt::LineCondition> ParseLineConditionOption(std::string_view text, std::string& problem)
+{
+    io::lpt::LineFault fault = io::lpt::LineFault::None;
+    auto condition = io::lpt::ParseLineCondition(text, fault);
+    problem = LineProblem(text, fault);
+    return condition;
+}
+
+std::optional<io::lpt::LineLevel> ParseLineLevelOption(std::string_view text, std::string& problem)
+{
+    io::lpt::LineFault fault = io::lpt::LineFault::None;
+    auto level = io::lpt::ParseLineLevel(text, fault);
+    problem = LineProblem(text, fault);
+    return level;
+}
 
 std::string_view RegisterName(io::lpt::Offset reg)
 {

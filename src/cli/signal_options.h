@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "io/line_names.h"
 #include "io/register_map.h"
 
 namespace cli {
@@ -50,6 +51,11 @@ std::string TakePortLabel(std::optional<std::uint16_t>& port, bool& simulated, s
 // "data=0x41", "control=4", "data=0b01000001": a register that can be written and a byte in hex,
 // decimal or binary.
 std::optional<RegisterValue> ParseRegisterValue(std::string_view text);
+
+// A line's condition ("Busy=fall") or level ("pin1=0") as an option takes it; on failure, what
+// is wrong, naming the option's value, in the same words for every option that names a line.
+std::optional<io::lpt::LineCondition> ParseLineConditionOption(std::string_view text, std::string& problem);
+std::optional<io::lpt::LineLevel> ParseLineLevelOption(std::string_view text, std::string& problem);
 
 // "data", "status", "control".
 std::string_view RegisterName(io::lpt::Offset reg);
