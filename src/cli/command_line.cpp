@@ -183,8 +183,9 @@ private:
         for (std::string_view name : {"for", "rate", "gap"})
             if (m_given.count(name) != 0 && !samples)
                 Fail("--" + std::string(name) + " goes with --record or --watch");
-        if (m_given.count("format") != 0 && action != Action::Record)
-            Fail("--format goes with --record");
+        for (std::string_view name : {"format", "gtkw"})
+            if (m_given.count(name) != 0 && action != Action::Record)
+                Fail("--" + std::string(name) + " goes with --record");
         if (m_given.count("width") != 0 && action != Action::Pulse)
             Fail("--width goes with --pulse");
         if (action == Action::Pulse && m_given.count("width") == 0)

@@ -5,7 +5,7 @@
 namespace cli {
 namespace {
 
-constexpr std::array<Option, 15> kOptions{{
+constexpr std::array<Option, 16> kOptions{{
     {"help", 'h', Action::Help, Value::None, nullptr, {}, Completion::Nothing, "show this help and exit", {}},
     {"version", 'V', Action::Version, Value::None, nullptr, {}, Completion::Nothing,
      "show the name and version and exit", {}},
@@ -51,6 +51,10 @@ constexpr std::array<Option, 15> kOptions{{
     {"format", 0, Action::Panel, Value::Required, TakeFormat, "csv|vcd", Completion::Nothing,
      "write the recording as CSV or VCD; by default CSV if FILE ends in .csv, else VCD, also on standard "
      "output",
+     {}},
+    {"gtkw", 0, Action::Panel, Value::Required, TakeGtkw, "FILE", Completion::Files,
+     "also write a GTKWave save file that opens the VCD recording with every line in pin order and the data "
+     "lines as a bus in hex: gtkwave FILE",
      {}},
 }};
 

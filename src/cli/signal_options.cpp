@@ -179,6 +179,14 @@ std::string TakeFormat(SignalOptions& options, std::string_view value)
     return {};
 }
 
+std::string TakeGtkw(SignalOptions& options, std::string_view value)
+{
+    if (value.empty() || value == "-")
+        return "--gtkw needs a file name";
+    options.gtkwFile = value;
+    return {};
+}
+
 std::string TakePortLabel(std::optional<std::uint16_t>& port, bool& simulated, std::string_view value)
 {
     const bool named = value == kSimulatedPortName;

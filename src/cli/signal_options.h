@@ -34,6 +34,7 @@ struct SignalOptions {
     bool simulated = false;                             // --port simulated
     std::optional<std::chrono::nanoseconds> gapFloor;   // --gap
     std::string format;                                 // --format: "csv" or "vcd"; empty for the default
+    std::string gtkwFile;                               // --gtkw: a GTKWave save file for the recording
 };
 
 std::string TakeRecordFile(SignalOptions& options, std::string_view value);
@@ -45,6 +46,7 @@ std::string TakeWidth(SignalOptions& options, std::string_view value);
 std::string TakePort(SignalOptions& options, std::string_view value);
 std::string TakeGap(SignalOptions& options, std::string_view value);
 std::string TakeFormat(SignalOptions& options, std::string_view value);
+std::string TakeGtkw(SignalOptions& options, std::string_view value);
 // A port label or "simulated" into port and simulated, as --port and --loopback take it.
 std::string TakePortLabel(std::optional<std::uint16_t>& port, bool& simulated, std::string_view value);
 

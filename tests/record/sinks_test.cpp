@@ -54,7 +54,7 @@ TEST_F(Sinks, VcdNamesAWirePerPinAndKeepsEveryEdgeAndGap)
               "$date\n\tFri Dec 11 00:35:17 2026\n$end\n"
               "$version\n\tVellix 1.0.0\n$end\n"
               "$comment\n\t0x0378 through direct I/O\n$end\n"
-              "$timescale 1 us $end\n"
+              "$timescale 1 ns $end\n"
               "$scope module lpt $end\n"
               "$var wire 1 A nStrobe_pin1 $end\n"
               "$var wire 1 B D0_pin2 $end\n"
@@ -79,15 +79,15 @@ TEST_F(Sinks, VcdNamesAWirePerPinAndKeepsEveryEdgeAndGap)
               "#0\n$dumpvars\n"
               "1A\n1B\n0C\n0D\n0E\n0F\n0G\n0H\n0I\n1J\n0K\n0L\n1M\n1N\n1O\n1P\n0Q\n0Z\n"
               "$end\n"
-              "#1\n1C\n"
-              "#2\n0C\n"   // 1.9 us: one microsecond after the change before
-              "#3\n1Z\n"
-              "#10\n0J\n"
-              "#20\n0Z\n"  // one gap from 3 to 20 us
-              "#30\n0A\n"
-              "#41\n1Z\n"
-              "#45\n0Z\n"
-              "#50\n");
+              "#1500\n1C\n"
+              "#1900\n0C\n"  // 400 ns later, at its own time
+              "#3000\n1Z\n"
+              "#10000\n0J\n"
+              "#20000\n0Z\n"  // one gap from 3 to 20 us
+              "#30000\n0A\n"
+              "#41000\n1Z\n"
+              "#45000\n0Z\n"
+              "#50000\n");
 }
 
 // A recording cut just after a gap: the last sample closes the gap and is the end, and the
@@ -99,10 +99,10 @@ TEST_F(Sinks, VcdEndsWithATimeWhenTheLastSampleClosesAGap)
     sink.Record(Event{10us, kFirst, kAckLow, Gap{2us, false, {}}});
     sink.End(10us);
     const std::string text = Contents(m_file);
-    EXPECT_TRUE(text.ends_with("$end\n#2\n1Z\n#10\n0J\n0Z\n#11\n")) << text;
+    EXPECT_TRUE(text.ends_with("$end\n#2000\n1Z\n#10000\n0J\n0Z\n#10001\n")) << text;
 }
 
-TEST_F(Sinks, CsvHasARowForTheStartAndEachEventWithPinLevels)
+TEST_F(Sinks, CsvHasARowForTheStartEachEventAndTheEndWithPinLevels)
 {
     record::CsvSink sink(m_file);
     Play(sink);
@@ -116,7 +116,8 @@ TEST_F(Sinks, CsvHasARowForTheStartAndEachEventWithPinLevels)
               "10.000,0x01,0x98,0x0C,7.000,0,1,1,0,0,0,0,0,0,0,0,0,0,1,1,1,1,0\n"
               "20.000,0x01,0x98,0x0C,10.000,0,1,1,0,0,0,0,0,0,0,0,0,0,1,1,1,1,0\n"
               "30.000,0x01,0x98,0x0D,0.000,0,0,1,0,0,0,0,0,0,0,0,0,0,1,1,1,1,0\n"
-              "45.000,0x01,0x98,0x0D,4.000,1,0,1,0,0,0,0,0,0,0,0,0,0,1,1,1,1,0\n");
+              "45.000,0x01,0x98,0x0D,4.000,1,0,1,0,0,0,0,0,0,0,0,0,0,1,1,1,1,0\n"
+              "50.000,0x01,0x98,0x0D,0.000,0,0,1,0,0,0,0,0,0,0,0,0,0,1,1,1,1,0\n");  // the end
 }
 
 TEST_F(Sinks, WatchSaysEachChangedRegisterAndPinInALine)
