@@ -31,7 +31,8 @@ constexpr std::array<Option, 16> kOptions{{
     {"for", 0, Action::Panel, Value::Required, TakeDuration, "DURATION", Completion::Nothing,
      "stop recording or watching after DURATION, such as 500ms, 10s or 2m", {}},
     {"rate", 0, Action::Panel, Value::Required, TakeRate, "HZ", Completion::Nothing,
-     "sample HZ times a second, not as fast as possible", {}},
+     "sample HZ times a second, sleeping between samples; without it the recorder samples as fast as "
+     "possible and keeps one processor core busy", {}},
     {"read", 0, Action::Read, Value::None, nullptr, {}, Completion::Nothing,
      "print data, status and control on one line", {}},
     {"write", 0, Action::Write, Value::Required, TakeWrite, "REG=VALUE", Completion::Registers,
@@ -42,7 +43,9 @@ constexpr std::array<Option, 16> kOptions{{
      "how long --pulse holds its value, such as 2ms or 500us", {}},
     {"port", 0, Action::Panel, Value::Required, TakePort, "PORT", Completion::PortLabels,
      "the port to work on, a label such as 0x0378 or 'simulated'; by default the saved choice if it is "
-     "reached, else the lowest port reached",
+     "reached, else the lowest port reached; 'simulated' is one port shared by all of this user's Vellix "
+     "programs, and 'demo' is that port with a demo source playing a byte and its strobe, Busy and nAck, a "
+     "bouncing switch on PaperEnd and a 2 ms pulse on nError, every 100 ms, for a first recording",
      {}},
     {"gap", 0, Action::Panel, Value::Required, TakeGap, "DURATION", Completion::Nothing,
      "mark an interval between two samples as a gap when it is longer than DURATION (1ms by default) and "

@@ -1,11 +1,12 @@
 #include "cli/signal_commands.h"
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "cli/record_command.h"
 #include "cli/signal_target.h"
-#include "io/simulated_port.h"
+#include "io/shared_simulated_port.h"
 #include "record/clock.h"
 #include "record/quantities.h"
 #include "record/registers.h"
@@ -130,12 +131,24 @@ int RunSignalCommand(const Program& program, const CommandLine& command, std::FI
 {
     const SignalOptions& options = command.signals;
     Priority priority;
-    io::SimulatedPort simulated({kSimulatedBase});
     io::BusChoice choice;
-    io::Bus* bus = &simulated;
+    std::unique_ptr<io::Bus> simulated;
+    io::Bus* bus = nullptr;
     std::uint16_t base = kSimulatedBase;
     std::string target = "the built-in simulated port at 0x0378";
-    if (options.simulated) {
+    if (options.demo) {
+        std::string note;
+        auto shared = io::OpenSharedSimulatedPort(note);
+        shared->StartDemo();
+        target = "the demo source on the simulated port at 0x0378";
+        if (!note.empty())
+            std::fprintf(err, "%s: %s\n", program.name, note.c_str());
+        bus = shared.get();
+        simulated = std::move(shared);
+        priority.realtimeNotAsked = "the simulated port needs none";
+    } else if (options.simulated) {
+        simulated = io::MakeSimulatedPort();
+        bus = simulated.get();
         priority.realtimeNotAsked = "the simulated port needs none";
     } else {
         io::ChooseOptions choose;

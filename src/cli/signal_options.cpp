@@ -202,7 +202,11 @@ std::string TakePortLabel(std::optional<std::uint16_t>& port, bool& simulated, s
 
 std::string TakePort(SignalOptions& options, std::string_view value)
 {
-    return TakePortLabel(options.port, options.simulated, value);
+    if (value != kDemoPortName)
+        return TakePortLabel(options.port, options.simulated, value);
+    std::string problem = TakePortLabel(options.port, options.simulated, kSimulatedPortName);
+    options.demo = problem.empty();
+    return problem.empty() ? problem : "more than one port given: " + QuoteArgument(value);
 }
 
 }  // namespace cli

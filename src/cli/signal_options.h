@@ -31,7 +31,8 @@ struct SignalOptions {
     std::optional<RegisterValue> pulse;                 // --pulse
     std::optional<std::chrono::nanoseconds> width;      // --width
     std::optional<std::uint16_t> port;                  // --port LABEL
-    bool simulated = false;                             // --port simulated
+    bool simulated = false;                             // --port simulated, or demo
+    bool demo = false;                                  // --port demo
     std::optional<std::chrono::nanoseconds> gapFloor;   // --gap
     std::string format;                                 // --format: "csv" or "vcd"; empty for the default
     std::string gtkwFile;                               // --gtkw: a GTKWave save file for the recording

@@ -8,6 +8,7 @@
 #include "io/ppdev_bus.h"
 #include "io/privileges.h"
 #include "io/routing_bus.h"
+#include "io/shared_simulated_port.h"
 #include "io/simulated_port.h"
 
 #include <algorithm>
@@ -150,7 +151,7 @@ std::unique_ptr<Bus> MakeBus(const PortSurvey& survey, SystemCalls& sys, Use use
                              std::vector<PpdevBus::Port> claimed)
 {
     if (!survey.AnyReached())
-        return std::make_unique<SimulatedPort>();
+        return MakeSimulatedPort();
     std::vector<std::unique_ptr<Bus>> ways;
     Bus* direct = nullptr;
 #if defined(__x86_64__) || defined(__i386__)

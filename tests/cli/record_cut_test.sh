@@ -16,7 +16,10 @@ make_workdir
 record() {
   local program=$1 signal=$2 file=$3
   rm -f "$file"
-  env -u DISPLAY -u WAYLAND_DISPLAY "$program" --record "$file" --port simulated </dev/null 2>"$work/err" &
+  # Its own runtime directory: the simulated port it records is shared with no other test.
+  mkdir -p -m 700 "$work/run"
+  env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$work/run" "$program" --record "$file" --port simulated \
+    </dev/null 2>"$work/err" &
   local pid=$!
   for _ in $(seq 100); do
     [[ -s $file ]] && break
