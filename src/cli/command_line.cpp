@@ -180,9 +180,11 @@ private:
         }
         const Action action = doing.empty() ? Action::Panel : doing[0];
         const bool samples = action == Action::Record || action == Action::Watch;
-        for (std::string_view name : {"for", "rate", "gap"})
+        for (std::string_view name : {"for", "rate", "gap", "trigger", "pre", "until"})
             if (m_given.count(name) != 0 && !samples)
                 Fail("--" + std::string(name) + " goes with --record or --watch");
+        if (m_given.count("pre") != 0 && m_given.count("trigger") == 0 && samples)
+            Fail("--pre goes with --trigger");
         for (std::string_view name : {"format", "gtkw"})
             if (m_given.count(name) != 0 && action != Action::Record)
                 Fail("--" + std::string(name) + " goes with --record");

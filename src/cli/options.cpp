@@ -5,7 +5,7 @@
 namespace cli {
 namespace {
 
-constexpr std::array<Option, 16> kOptions{{
+constexpr std::array<Option, 19> kOptions{{
     {"help", 'h', Action::Help, Value::None, nullptr, {}, Completion::Nothing, "show this help and exit", {}},
     {"version", 'V', Action::Version, Value::None, nullptr, {}, Completion::Nothing,
      "show the name and version and exit", {}},
@@ -59,6 +59,14 @@ constexpr std::array<Option, 16> kOptions{{
      "also write a GTKWave save file that opens the VCD recording with every line in pin order and the data "
      "lines as a bus in hex: gtkwave FILE",
      {}},
+    {"trigger", 0, Action::Panel, Value::Required, TakeTrigger, "LINE=rise|fall|high|low", Completion::Nothing,
+     "record or watch nothing until LINE (a pin such as pin11, or a line such as Busy or nAck) does that, at "
+     "the pin's level; the file's times count from its first sample",
+     {}},
+    {"pre", 0, Action::Panel, Value::Required, TakePre, "DURATION", Completion::Nothing,
+     "with --trigger, keep the DURATION before it too (in a ring of bounded memory)", {}},
+    {"until", 0, Action::Panel, Value::Required, TakeUntil, "LINE=rise|fall|high|low", Completion::Nothing,
+     "after the trigger, end the recording or watch at the first sample where LINE does that", {}},
 }};
 
 }  // namespace

@@ -149,6 +149,9 @@ int RunRecording(const char* program, const CommandLine& command, io::Bus& bus, 
         sampling.period = record::PeriodOf(*options.rate);
     if (options.gapFloor)
         sampling.gapFloor = *options.gapFloor;
+    sampling.trigger = options.trigger;
+    sampling.pre = options.pre.value_or(std::chrono::nanoseconds{0});
+    sampling.until = options.until;
     // Between samples at a rate the recorder sleeps all the way: its stamps are taken after the
     // reads, so a late wake moves no time, and spinning would keep a core busy.
     record::SteadyClock clock(std::chrono::nanoseconds{0});

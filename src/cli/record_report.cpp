@@ -18,13 +18,20 @@ std::string SummaryLine(const record::Progress& progress)
                        record::FormatRate(progress.Rate());
     if (progress.samples < 2)
         return line;
+    if (progress.triggerAsked && !progress.triggeredAt)
+        line += "; the trigger was never met: the file holds the last samples before the end";
     const record::GapTally& gaps = progress.gaps;
     line += " (median interval " + record::FormatDuration(progress.median) + "), " + std::to_string(gaps.count) +
             " gaps longer than " + record::FormatDuration(progress.gapLimit);
     if (gaps.count > 0)
         line += " (" + record::FormatDuration(gaps.total) + " in all, longest " +
                 record::FormatDuration(gaps.longest) + " at " + record::FormatDuration(gaps.longestFrom) + ")";
-    return line + ", " + std::to_string(gaps.lent) + " of them lent to another program";
+    line += ", " + std::to_string(gaps.lent) + " of them lent to another program";
+    if (progress.triggerAsked && progress.triggeredAt)
+        line += "; triggered at " + record::FormatDuration(*progress.triggeredAt);
+    if (progress.untilMet)
+        line += ", ended by --until";
+    return line;
 }
 
 }  // namespace cli

@@ -187,6 +187,29 @@ std::string TakeGtkw(SignalOptions& options, std::string_view value)
     return {};
 }
 
+std::string TakeTrigger(SignalOptions& options, std::string_view value)
+{
+    std::string problem;
+    options.trigger = ParseLineConditionOption(value, problem);
+    return problem;
+}
+
+std::string TakePre(SignalOptions& options, std::string_view value)
+{
+    const auto pre = record::ParseDuration(value);
+    if (!pre)
+        return QuoteArgument(value) + " is not a duration (such as 500us, 10ms or 1s)";
+    options.pre = pre;
+    return {};
+}
+
+std::string TakeUntil(SignalOptions& options, std::string_view value)
+{
+    std::string problem;
+    options.until = ParseLineConditionOption(value, problem);
+    return problem;
+}
+
 std::string TakePortLabel(std::optional<std::uint16_t>& port, bool& simulated, std::string_view value)
 {
     const bool named = value == kSimulatedPortName;

@@ -36,6 +36,9 @@ struct SignalOptions {
     std::optional<std::chrono::nanoseconds> gapFloor;   // --gap
     std::string format;                                 // --format: "csv" or "vcd"; empty for the default
     std::string gtkwFile;                               // --gtkw: a GTKWave save file for the recording
+    std::optional<io::lpt::LineCondition> trigger;      // --trigger
+    std::optional<std::chrono::nanoseconds> pre;        // --pre
+    std::optional<io::lpt::LineCondition> until;        // --until
 };
 
 std::string TakeRecordFile(SignalOptions& options, std::string_view value);
@@ -48,6 +51,9 @@ std::string TakePort(SignalOptions& options, std::string_view value);
 std::string TakeGap(SignalOptions& options, std::string_view value);
 std::string TakeFormat(SignalOptions& options, std::string_view value);
 std::string TakeGtkw(SignalOptions& options, std::string_view value);
+std::string TakeTrigger(SignalOptions& options, std::string_view value);
+std::string TakePre(SignalOptions& options, std::string_view value);
+std::string TakeUntil(SignalOptions& options, std::string_view value);
 // A port label or "simulated" into port and simulated, as --port and --loopback take it.
 std::string TakePortLabel(std::optional<std::uint16_t>& port, bool& simulated, std::string_view value);
 

@@ -12,6 +12,9 @@ constexpr std::int64_t kIntervalsBeforeTypical = 64;
 constexpr std::int64_t kIntervalsPerTypical = 1024;
 // A sleep towards the next sample is cut into pieces this long, so that a stop is seen soon.
 constexpr nanoseconds kLongestSleep = std::chrono::milliseconds(50);
+// The most events the ring before a trigger keeps, whatever --pre says: a line toggling fast
+// would otherwise fill memory. Older ones go, and the file then begins later.
+constexpr std::size_t kRingEvents = 1 << 16;
 
 }  // namespace
 
@@ -48,6 +51,51 @@ void Sampler::UpdateTypical()
     }
 }
 
+bool Sampler::Meets(const io::lpt::LineCondition& condition, const Registers& before, const Registers& now) const
+{
+    return io::lpt::Met(condition, before.At(condition.line->reg), now.At(condition.line->reg));
+}
+
+void Sampler::Trim(nanoseconds now)
+{
+    while (!m_ring.empty() && (m_ring.front().time < now - m_options.pre || m_ring.size() > kRingEvents)) {
+        m_ringStartRegs = m_ring.front().after;
+        m_ringStart = m_ring.front().time;
+        m_ring.pop_front();
+    }
+    m_ringStart = std::max(m_ringStart, now - m_options.pre);
+}
+
+void Sampler::Hand(Event event, Progress& progress)
+{
+    // A gap that began before the file's start is marked, and counted, from its start.
+    event.time -= m_offset;
+    if (event.gap) {
+        event.gap->from = std::max(event.gap->from - m_offset, nanoseconds{0});
+        progress.gaps.Add(event.gap->from, event.time, event.gap->lent);
+    }
+    m_sink.Record(event);
+}
+
+void Sampler::Release(nanoseconds now, Progress& progress)
+{
+    Trim(now);
+    m_released = true;
+    m_offset = m_ringStart;
+    m_sink.Begin(m_ringStartRegs);
+    for (const Event& event : m_ring)
+        Hand(event, progress);
+    m_ring.clear();
+}
+
+void Sampler::Pass(const Event& event, Progress& progress)
+{
+    if (m_released)
+        Hand(event, progress);
+    else
+        m_ring.push_back(event);
+}
+
 Progress Sampler::Summed(Progress progress) const
 {
     progress.longest = m_intervals.Longest();
@@ -64,8 +112,13 @@ Progress Sampler::Run(const std::atomic<bool>& stop)
     Progress progress;
     Registers last = ReadRegisters(m_bus, m_base);
     const nanoseconds origin = m_clock.Now();
-    m_sink.Begin(last);
+    m_ringStartRegs = last;
     progress.samples = 1;
+    progress.triggerAsked = m_options.trigger.has_value();
+    if (!m_options.trigger || Meets(*m_options.trigger, last, last)) {
+        progress.triggeredAt = nanoseconds{0};
+        Release(nanoseconds{0}, progress);
+    }
 
     nanoseconds previous{0};
     nanoseconds nextSample = m_options.period.value_or(nanoseconds{0});
@@ -93,14 +146,24 @@ Progress Sampler::Run(const std::atomic<bool>& stop)
             event.gap = Gap{previous, false, {}};
         m_lentTo.reset();
         UpdateTypical();
-        if (event.gap)
-            progress.gaps.Add(previous, now, event.gap->lent);
+        const bool triggers = !m_released && Meets(*m_options.trigger, last, regs);
         if (regs != last)
             ++progress.changes;
+        if (!m_released)
+            Trim(now);
         if (regs != last || event.gap)
-            m_sink.Record(event);
+            Pass(event, progress);
+        if (triggers) {
+            progress.triggeredAt = now;
+            Release(now, progress);
+        }
+        const bool ends = m_released && m_options.until && Meets(*m_options.until, last, regs);
         last = regs;
         previous = progress.elapsed = now;
+        if (ends) {
+            progress.untilMet = true;
+            break;
+        }
 
         if (m_options.period) {
             nextSample += *m_options.period;
@@ -119,7 +182,10 @@ Progress Sampler::Run(const std::atomic<bool>& stop)
             nextReport = now + m_options.progressEvery;
         }
     }
-    m_sink.End(previous);
+    // Never triggered: the file still opens, with the last `pre` of the recording.
+    if (!m_released)
+        Release(previous, progress);
+    m_sink.End(previous - m_offset);
     return Summed(progress);
 }
 

@@ -358,6 +358,41 @@ TEST_F(Recording, AtARateAHoldUpIsAGapAndThePeriodIsKeptAfterIt)
     EXPECT_EQ(held, 1);
 }
 
+// A trigger starts the file, --pre keeps what came before it, --until ends it; the file's times
+// count from its first sample, their distances true.
+TEST_F(Recording, ATriggerKeepsWhatCameBeforeAndUntilEndsIt)
+{
+    io::lpt::LineFault fault{};
+    record::SamplerOptions options = For(400us);
+    options.trigger = io::lpt::ParseLineCondition("Busy=rise", fault);
+    options.pre = 20us;
+    options.until = io::lpt::ParseLineCondition("nAck=rise", fault);
+    ASSERT_TRUE(options.trigger && options.until);
+    const record::Progress progress = Record([](std::int64_t i) { return i * 1us; }, options);
+    const std::vector<Edge> expected = {
+        {20us, "Busy_pin11", true}, {21us, "Busy_pin11", false}, {70us, "nAck_pin10", false},
+        {90us, "nAck_pin10", true},
+    };
+    EXPECT_EQ(Edges(sink.events), expected) << "nAck's pulse at 5 us is before the 20 us kept";
+    EXPECT_TRUE(record::High(record::Wires()[9], sink.first)) << "nAck as it was at 30 us";
+    EXPECT_EQ(progress.triggeredAt, 50us);
+    EXPECT_TRUE(progress.untilMet);
+    EXPECT_EQ(sink.end, 90us);
+    EXPECT_EQ(progress.elapsed, 120us);
+}
+
+TEST_F(Recording, ATriggerNeverMetStillLeavesAFileOfTheLastPre)
+{
+    io::lpt::LineFault fault{};
+    record::SamplerOptions options = For(400us);
+    options.trigger = io::lpt::ParseLineCondition("PaperEnd=rise", fault);
+    options.pre = 60us;
+    const record::Progress progress = Record([](std::int64_t i) { return i * 1us; }, options);
+    EXPECT_FALSE(progress.triggeredAt);
+    EXPECT_EQ(Edges(sink.events), (std::vector<Edge>{{10us, "nAck_pin10", true}})) << "nAck's rise at 350 us";
+    EXPECT_EQ(sink.end, 60us);
+}
+
 TEST_F(Recording, StopsWhenAskedAndWhenTheSinkFails)
 {
     ScheduleClock clock([](std::int64_t i) { return i * 1us; });
