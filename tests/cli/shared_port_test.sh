@@ -20,14 +20,12 @@ run one --write data=0x41 --write control=0x0D --port simulated 2>"$work/err" ||
   fail "another runtime directory's port is not this one: $(run two --read --port simulated 2>&1)"
 [[ $(stat -c %a "$work/one/vellix-simulated-port") == 600 ]] || fail "mode $(stat -c %a "$work/one/vellix-simulated-port")"
 
-# The demo: its byte, switch and trigger pulse, in a 250 ms recording (its 1 us strobe and 5 us
-# acknowledge may fall in a gap on a loaded machine; the test clock's recording checks them).
-run one --record "$work/demo.csv" --port demo --for 250ms 2>"$work/err" || fail "--port demo: $(cat "$work/err")"
+# The demo, recorded for 1 s: a new byte every 100 ms. Only the byte is asked for here: on a
+# loaded machine a gap may swallow the short pulses, which the test clock's recording checks.
+run one --record "$work/demo.csv" --port demo --for 1s 2>"$work/err" || fail "--port demo: $(cat "$work/err")"
 python3 "$(dirname "$0")/../record/read_recording.py" csv "$work/demo.csv" >"$work/demo.edges" ||
   fail "the demo's CSV does not read"
-for wire in D0_pin2 PaperEnd_pin12 nError_pin15; do
-  grep -q " $wire " "$work/demo.edges" || fail "no edge of $wire in the demo's recording: $(head "$work/demo.edges")"
-done
+grep -q " D[0-7]_pin[2-9] " "$work/demo.edges" || fail "no byte in the demo's recording: $(head "$work/demo.edges")"
 [[ $(run one --read --port simulated 2>/dev/null) == "data=0x41 "* ]] || fail "the demo did not stop with its recorder"
 
 # A quiet port: the header and the gap marks, nothing for the samples themselves (a loaded

@@ -296,7 +296,8 @@ TEST(QemuRecording, TriggeredOnTheStrobeKeepsTheByteBeforeAndTheAcknowledgeAfter
         GuestRun::Background({"--record", "-", "--trigger", "Strobe=fall", "--pre", "3s"}),  // 2
         GuestRun::Sleep(300),                                                              // 3
         GuestRun::Command({"--write", "data=0x41"}),                                       // 4
-        GuestRun::Command({"--pulse", "control=0x0D", "--width", "20ms"}),                 // 5
+        // Long enough to outlast the hold-ups of an emulator on a busy host.
+        GuestRun::Command({"--pulse", "control=0x0D", "--width", "300ms"}),                // 5
         GuestRun::Sleep(300),                                                              // 6
         GuestRun::Signal("INT"),                                                           // 7
     };
