@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A recording of known signals, read by programs that no one here wrote: sigrok-cli must see
-# every wire at every microsecond as the signals were played; GTKWave's vcd2fst must convert it
-# without a word, and its fst2vcd give back the same edges; Python's csv module must parse the
+# every edge at its nanosecond as the signals were played, from the VCD and from the CSV;
+# GTKWave's vcd2fst must convert it without a word, and its fst2vcd give back the same edges; Python's csv module must parse the
 # CSV into the same edges. Exits 77 (skipped) when one of them is not installed.
 # Usage: clients_test.sh <make_recordings>
 set -euo pipefail
@@ -64,6 +64,19 @@ fi
 if [[ $(grep ' gap ' "$work/csv.edges") != "300200 gap 101100 " ]]; then
   fail "the CSV's gap: $(grep ' gap ' "$work/csv.edges" || echo none); expected 101.1 us unseen before 300.2 us"
 fi
+# sigrok-cli reading our CSV (one sample a row, the pin columns as logic): the same edges at
+# the rows whose time_us says the same nanoseconds.
+sigrok-cli -I "csv:column_formats=-,-,-,-,-,-,17l" -i "$work/recording.csv" -O csv >"$work/sigrok-in.csv" \
+  2>"$work/sigrok-in.err" || fail "sigrok-cli cannot read the CSV: $(cat "$work/sigrok-in.err")"
+[[ -s $work/sigrok-in.err ]] && fail "sigrok-cli complained of the CSV: $(cat "$work/sigrok-in.err")"
+python3 "$here/read_recording.py" sigrok "$work/sigrok-in.csv" >"$work/sigrok-in.rows"
+tail -n +2 "$work/recording.csv" | cut -d, -f1 | awk -F. '{ print $1 * 1000 + $2 }' >"$work/row-times"
+awk 'NR == FNR { time[FNR - 1] = $1; next } { print time[$1], $2, $3 }' "$work/row-times" "$work/sigrok-in.rows" \
+  >"$work/sigrok-in.edges"
+if ! diff "$work/expected_edges.txt" "$work/sigrok-in.edges"; then
+  fail "sigrok-cli's edges of the CSV differ (expected < > sigrok-cli)"
+fi
+
 end=$(tail -n 1 "$work/recording.csv" | cut -d, -f1)
 [[ $end == 400.000 ]] || fail "the CSV's last row is not the end, 400 us: $end"
 
