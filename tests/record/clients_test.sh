@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A recording of known signals, read by programs that no one here wrote: sigrok-cli must see
 # every edge at its nanosecond as the signals were played, from the VCD and from the CSV;
-# GTKWave's vcd2fst must convert it without a word, and its fst2vcd give back the same edges; Python's csv module must parse the
-# CSV into the same edges. Exits 77 (skipped) when one of them is not installed.
+# GTKWave's vcd2fst must convert it without a word, and its fst2vcd give back the same edges;
+# Python's csv module must parse the CSV into the same edges. Exits 77 (skipped) when one of them is not installed.
 # Usage: clients_test.sh <make_recordings>
 set -euo pipefail
 
