@@ -21,9 +21,9 @@ expect() {
 }
 for program in vellix vellix-term; do
   [[ $(complete -p "$program") == *"-F _vellix $program"* ]] || { echo "FAIL: no completion for $program"; failures=$((failures + 1)); }
-  expect "--help --version --ports --loopback --record --watch --for --rate --read --write --pulse --width --port --verbose --force --set --wait --json" "$program" ""
+  expect "--help --version --ports --loopback --record --watch --for --rate --read --write --pulse --width --port --verbose --force --set --wait --json --gap --format --gtkw --trigger --pre --until" "$program" ""
   expect "--loopback" "$program" --l
-  expect "--ports --pulse --port" "$program" --p
+  expect "--ports --pulse --port --pre" "$program" --p
   expect "--record --rate --read" "$program" --r
 done
 # The legacy labels are always offered; the kernel's ports come on top, so only these are checked.

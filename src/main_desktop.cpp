@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "cli/run.h"
+#include "io/shared_simulated_port.h"
 #include "cli/std_streams.h"
 #include "cli/startup.h"
 #include "ui/display/display_probe.h"
@@ -12,6 +13,8 @@
 int main(int argc, char** argv)
 {
     cli::OpenClosedStandardStreams();
+    // Every Vellix process of this user shares one simulated port.
+    io::ShareSimulatedPort();
     const cli::Program program{"vellix", [] { return cli::InstallPortBus("vellix"); }, [argv] {
         ui::display::DisplayChoice display = ui::display::ChooseDisplay();
         if (!display.platform.empty())

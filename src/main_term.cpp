@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "cli/run.h"
+#include "io/shared_simulated_port.h"
 #include "cli/std_streams.h"
 #include "cli/startup.h"
 #include "ui/term/term_frontend_run.h"
@@ -9,6 +10,8 @@
 int main(int argc, char** argv)
 {
     cli::OpenClosedStandardStreams();
+    // Every Vellix process of this user shares one simulated port.
+    io::ShareSimulatedPort();
     const cli::Program program{"vellix-term", [] { return cli::InstallPortBus("vellix-term"); }, [] {
         if (!ui::term::TerminalAvailable()) {
             std::fprintf(stderr, "vellix-term: standard input and output must be a terminal\n");

@@ -186,8 +186,14 @@ private:
         const bool samples = action == Action::Record || action == Action::Watch;
         if (m_given.count("for") != 0 && !samples && action != Action::Wait)
             Fail("--for goes with --record, --watch or --wait");
-        if (m_given.count("rate") != 0 && !samples)
-            Fail("--rate goes with --record or --watch");
+        for (std::string_view name : {"rate", "gap", "trigger", "pre", "until"})
+            if (m_given.count(name) != 0 && !samples)
+                Fail("--" + std::string(name) + " goes with --record or --watch");
+        if (m_given.count("pre") != 0 && m_given.count("trigger") == 0 && samples)
+            Fail("--pre goes with --trigger");
+        for (std::string_view name : {"format", "gtkw"})
+            if (m_given.count(name) != 0 && action != Action::Record)
+                Fail("--" + std::string(name) + " goes with --record");
         if (m_given.count("json") != 0 && action != Action::Read)
             Fail("--json goes with --read");
         if (m_given.count("width") != 0 && action != Action::Pulse)

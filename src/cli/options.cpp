@@ -5,7 +5,7 @@
 namespace cli {
 namespace {
 
-constexpr std::array<Option, 18> kOptions{{
+constexpr std::array<Option, 24> kOptions{{
     {"help", 'h', Action::Help, Value::None, nullptr, {}, Completion::Nothing, "show this help and exit", {}},
     {"version", 'V', Action::Version, Value::None, nullptr, {}, Completion::Nothing,
      "show the name and version and exit", {}},
@@ -31,7 +31,8 @@ constexpr std::array<Option, 18> kOptions{{
     {"for", 0, Action::Panel, Value::Required, TakeDuration, "DURATION", Completion::Nothing,
      "stop recording or watching after DURATION, such as 500ms, 10s or 2m", {}},
     {"rate", 0, Action::Panel, Value::Required, TakeRate, "HZ", Completion::Nothing,
-     "sample HZ times a second, not as fast as possible", {}},
+     "sample HZ times a second, sleeping between samples; without it the recorder samples as fast as "
+     "possible and keeps one processor core busy", {}},
     {"read", 0, Action::Read, Value::None, nullptr, {}, Completion::Nothing,
      "print data, status and control on one line", {}},
     {"write", 0, Action::Write, Value::Required, TakeWrite, "REG=VALUE", Completion::Registers,
@@ -48,7 +49,9 @@ constexpr std::array<Option, 18> kOptions{{
      "how long --pulse holds its value, such as 2ms or 500us", {}},
     {"port", 0, Action::Panel, Value::Required, TakePort, "PORT", Completion::PortLabels,
      "the port to work on, a label such as 0x0378 or 'simulated'; by default the saved choice if it is "
-     "reached, else the lowest port reached",
+     "reached, else the lowest port reached; 'simulated' is one port shared by all of this user's Vellix "
+     "programs, and 'demo' is that port with a demo source playing a byte and its strobe, Busy and nAck, a "
+     "bouncing switch on PaperEnd and a 2 ms pulse on nError, every 100 ms, for a first recording",
      {}},
     {"verbose", 'v', Action::Panel, Value::None, nullptr, {}, Completion::Nothing,
      "say how every port is reached before working on one; without it, only what is wrong is said, and "
@@ -69,6 +72,26 @@ constexpr std::array<Option, 18> kOptions{{
      {}},
     {"json", 0, Action::Panel, Value::None, nullptr, {}, Completion::Nothing,
      "with --read: print the registers as one JSON object", {}},
+    {"gap", 0, Action::Panel, Value::Required, TakeGap, "DURATION", Completion::Nothing,
+     "mark an interval between two samples as a gap when it is longer than DURATION (1ms by default) and "
+     "ten times the typical interval; the file, the summary, the progress line and --watch show the same gaps",
+     {}},
+    {"format", 0, Action::Panel, Value::Required, TakeFormat, "csv|vcd", Completion::Nothing,
+     "write the recording as CSV or VCD; by default CSV if FILE ends in .csv, else VCD, also on standard "
+     "output",
+     {}},
+    {"gtkw", 0, Action::Panel, Value::Required, TakeGtkw, "FILE", Completion::Files,
+     "also write a GTKWave save file that opens the VCD recording with every line in pin order and the data "
+     "lines as a bus in hex: gtkwave FILE",
+     {}},
+    {"trigger", 0, Action::Panel, Value::Required, TakeTrigger, "LINE=rise|fall|high|low", Completion::Nothing,
+     "record or watch nothing until LINE (a pin such as pin11, or a line such as Busy or nAck) does that, at "
+     "the pin's level; the file's times count from its first sample",
+     {}},
+    {"pre", 0, Action::Panel, Value::Required, TakePre, "DURATION", Completion::Nothing,
+     "with --trigger, keep the DURATION before it too (in a ring of bounded memory)", {}},
+    {"until", 0, Action::Panel, Value::Required, TakeUntil, "LINE=rise|fall|high|low", Completion::Nothing,
+     "after the trigger, end the recording or watch at the first sample where LINE does that", {}},
 }};
 
 }  // namespace

@@ -5,12 +5,14 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 
 #include "cli/record_report.h"
 #include "cli/stop_signals.h"
 #include "record/clock.h"
 #include "record/csv_sink.h"
+#include "record/gtkw_save.h"
 #include "record/quantities.h"
 #include "record/sampler.h"
 #include "record/vcd_sink.h"
@@ -54,6 +56,22 @@ std::string PriorityLine(const Priority& priority)
     return line;
 }
 
+// The GTKWave save file beside a VCD recording; empty if it was written, else what went wrong.
+std::string WriteGtkw(const std::string& saveFile, const std::string& vcdFile)
+{
+    std::error_code absoluteError;
+    const std::filesystem::path vcd = std::filesystem::absolute(vcdFile, absoluteError);
+    std::FILE* out = std::fopen(saveFile.c_str(), "w");
+    if (out == nullptr)
+        return std::strerror(errno);
+    const std::string text = record::GtkwSave(absoluteError ? vcdFile : vcd.string());
+    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    const int error = errno;
+    if (std::fclose(out) != 0 || !written)
+        return std::strerror(written ? errno : error);
+    return {};
+}
+
 class ProgressDisplay {
 public:
     ProgressDisplay(std::FILE* err, bool shown) : m_err(err), m_shown(shown) {}
@@ -87,6 +105,17 @@ int RunRecording(const char* program, const CommandLine& command, io::Bus& bus, 
     const bool watch = command.action == Action::Watch;
     const bool toOut = watch || options.recordFile == "-";
     const std::string shownFile = toOut ? "standard output" : options.recordFile;
+    const bool csv = !watch && (options.format.empty() ? EndsWith(options.recordFile, ".csv") : options.format == "csv");
+    if (!options.gtkwFile.empty()) {
+        if (toOut || csv) {
+            std::fprintf(err, "%s: --gtkw needs a VCD recording in a file to open\n", program);
+            return 2;
+        }
+        if (const std::string problem = WriteGtkw(options.gtkwFile, options.recordFile); !problem.empty()) {
+            std::fprintf(err, "%s: cannot write %s: %s\n", program, options.gtkwFile.c_str(), problem.c_str());
+            return 1;
+        }
+    }
     std::FILE* file = out;
     if (!toOut) {
         // Opened as config.ovm is: no link of another user's is followed, no file of theirs emptied.
@@ -104,7 +133,6 @@ int RunRecording(const char* program, const CommandLine& command, io::Bus& bus, 
         std::setvbuf(file, nullptr, _IOFBF, kFileBuffer);
     }
 
-    const bool csv = !watch && EndsWith(options.recordFile, ".csv");
     std::string rate = options.rate ? "at " + record::FormatRate(*options.rate) : "as fast as the way to it allows";
     std::unique_ptr<record::StreamSink> sink;
     if (watch)
@@ -127,7 +155,14 @@ int RunRecording(const char* program, const CommandLine& command, io::Bus& bus, 
     sampling.duration = options.duration;
     if (options.rate)
         sampling.period = record::PeriodOf(*options.rate);
-    record::SteadyClock clock;
+    if (options.gapFloor)
+        sampling.gapFloor = *options.gapFloor;
+    sampling.trigger = options.trigger;
+    sampling.pre = options.pre.value_or(std::chrono::nanoseconds{0});
+    sampling.until = options.until;
+    // Between samples at a rate the recorder sleeps all the way: its stamps are taken after the
+    // reads, so a late wake moves no time, and spinning would keep a core busy.
+    record::SteadyClock clock(std::chrono::nanoseconds{0});
     record::Sampler sampler(bus, base, clock, *sink, sampling);
     // The watch lines go to the terminal themselves; a progress line would be torn between them.
     ProgressDisplay progressLine(err, !watch && ::isatty(::fileno(err)) == 1);

@@ -7,9 +7,8 @@ namespace cli {
 std::string ProgressLine(const record::Progress& progress)
 {
     return record::FormatDuration(progress.elapsed) + "  " + std::to_string(progress.samples) + " samples  " +
-           std::to_string(progress.changes) + " changes  " + record::FormatRate(progress.Rate()) +
-           "  longest gap " + record::FormatDuration(progress.longest) + "  " +
-           std::to_string(progress.longGaps + progress.lentGaps) + " gaps";
+           std::to_string(progress.changes) + " changes  " + record::FormatRate(progress.Rate()) + "  " +
+           std::to_string(progress.gaps.count) + " gaps  longest " + record::FormatDuration(progress.gaps.longest);
 }
 
 std::string SummaryLine(const record::Progress& progress)
@@ -19,12 +18,20 @@ std::string SummaryLine(const record::Progress& progress)
                        record::FormatRate(progress.Rate());
     if (progress.samples < 2)
         return line;
-    line += " (median interval " + record::FormatDuration(progress.median) + "), longest gap " +
-            record::FormatDuration(progress.longest) + " at " + record::FormatDuration(progress.longestFrom) + ", " +
-            std::to_string(progress.longGaps) + " gaps longer than " +
-            record::FormatDuration(record::kGapFactor * progress.median) + " (ten times the median), " +
-            std::to_string(progress.lentGaps) + " lent to another driver" +
+    if (progress.triggerAsked && !progress.triggeredAt)
+        line += "; the trigger was never met: the file holds the last samples before the end";
+    const record::GapTally& gaps = progress.gaps;
+    line += " (median interval " + record::FormatDuration(progress.median) + "), " + std::to_string(gaps.count) +
+            " gaps longer than " + record::FormatDuration(progress.gapLimit);
+    if (gaps.count > 0)
+        line += " (" + record::FormatDuration(gaps.total) + " in all, longest " +
+                record::FormatDuration(gaps.longest) + " at " + record::FormatDuration(gaps.longestFrom) + ")";
+    line += ", " + std::to_string(gaps.lent) + " of them lent to another program" +
             (progress.lentTo.empty() ? "" : " (" + progress.lentTo + ")");
+    if (progress.triggerAsked && progress.triggeredAt)
+        line += "; triggered at " + record::FormatDuration(*progress.triggeredAt);
+    if (progress.untilMet)
+        line += ", ended by --until";
     return line;
 }
 

@@ -9,11 +9,12 @@
 
 namespace cli {
 
-// "12.250 s  3123456 samples  42 changes  312.3 kHz  longest gap 1.23 ms  3 gaps"
+// "12.250 s  3123456 samples  42 changes  312.3 kHz  3 gaps  longest 1.23 ms"
 std::string ProgressLine(const record::Progress& progress);
 
-// "10.000 s, 3123457 samples, 42 changes, 312.3 kHz (median interval 3.2 us), longest gap 1.23 ms
-// at 4.567 s, 3 gaps longer than 32.0 us (ten times the median), 1 lent to another driver"
+// "10.000 s, 3123457 samples, 42 changes, 312.3 kHz (median interval 3.2 us), 3 gaps longer than
+// 1.00 ms (4.10 ms in all, longest 1.23 ms at 4.567 s), 1 of them lent to another program": the
+// gaps the file marks, by the sampler's one rule.
 std::string SummaryLine(const record::Progress& progress);
 
 }  // namespace cli

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "cli/record_command.h"
@@ -13,6 +14,7 @@
 #include "io/candidate_ports.h"
 #include "io/line_names.h"
 #include "io/register_map.h"
+#include "io/shared_simulated_port.h"
 #include "record/clock.h"
 #include "record/quantities.h"
 #include "record/registers.h"
@@ -236,6 +238,7 @@ int RunSignalCommand(const Program& program, const CommandLine& command, std::FI
     io::BusChoice choice;
     std::uint16_t base = io::kDefaultBase;
     std::string target = "the built-in simulated port at " + io::PortLabel(io::kDefaultBase);
+    std::unique_ptr<io::SharedSimulatedPort> demo;
     if (options.simulated) {
         priority.realtimeNotAsked = "the simulated port needs none";
         // No port to reach, but the privileges go all the same: the file is opened without them.
@@ -243,6 +246,15 @@ int RunSignalCommand(const Program& program, const CommandLine& command, std::FI
         choose.use = io::Use::Signals;
         choose.simulated = true;
         choice = program.chooseBus(choose);
+        // The demo plays on the user's shared port, opened once the privileges are gone.
+        if (options.demo) {
+            std::string note;
+            demo = io::OpenSharedSimulatedPort(note);
+            demo->StartDemo();
+            target = "the demo source on the simulated port at " + io::PortLabel(io::kDefaultBase);
+            if (!note.empty())
+                std::fprintf(err, "%s: %s\n", program.name, note.c_str());
+        }
     } else {
         const Wording wording = WordingOf(command.action);
         const std::string saved = config::ReadSavedText().Str();
@@ -291,7 +303,7 @@ int RunSignalCommand(const Program& program, const CommandLine& command, std::FI
             return kUnreachable;
         }
     }
-    io::Bus* bus = choice.bus.get();
+    io::Bus* bus = demo ? demo.get() : choice.bus.get();
     switch (command.action) {
     case Action::Read:
         return Read(*bus, base, options.json, out);

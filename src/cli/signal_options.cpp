@@ -212,6 +212,54 @@ std::string TakeWidth(SignalOptions& options, std::string_view value)
     return {};
 }
 
+std::string TakeGap(SignalOptions& options, std::string_view value)
+{
+    const auto floor = record::ParseDuration(value);
+    if (!floor)
+        return QuoteArgument(value) + " is not a duration (such as 1ms, 500us or 10ms)";
+    options.gapFloor = floor;
+    return {};
+}
+
+std::string TakeFormat(SignalOptions& options, std::string_view value)
+{
+    if (value != "csv" && value != "vcd")
+        return QuoteArgument(value) + " is not a recording format (csv or vcd)";
+    options.format = value;
+    return {};
+}
+
+std::string TakeGtkw(SignalOptions& options, std::string_view value)
+{
+    if (value.empty() || value == "-")
+        return "--gtkw needs a file name";
+    options.gtkwFile = value;
+    return {};
+}
+
+std::string TakeTrigger(SignalOptions& options, std::string_view value)
+{
+    std::string problem;
+    options.trigger = ParseLineConditionOption(value, problem);
+    return problem;
+}
+
+std::string TakePre(SignalOptions& options, std::string_view value)
+{
+    const auto pre = record::ParseDuration(value);
+    if (!pre)
+        return QuoteArgument(value) + " is not a duration (such as 500us, 10ms or 1s)";
+    options.pre = pre;
+    return {};
+}
+
+std::string TakeUntil(SignalOptions& options, std::string_view value)
+{
+    std::string problem;
+    options.until = ParseLineConditionOption(value, problem);
+    return problem;
+}
+
 std::string TakePortLabel(std::optional<std::uint16_t>& port, bool& simulated, std::string_view value)
 {
     const bool named = value == kSimulatedPortName;
@@ -227,7 +275,11 @@ std::string TakePortLabel(std::optional<std::uint16_t>& port, bool& simulated, s
 
 std::string TakePort(SignalOptions& options, std::string_view value)
 {
-    return TakePortLabel(options.port, options.simulated, value);
+    if (value != kDemoPortName)
+        return TakePortLabel(options.port, options.simulated, value);
+    std::string problem = TakePortLabel(options.port, options.simulated, kSimulatedPortName);
+    options.demo = problem.empty();
+    return problem.empty() ? problem : "more than one port given: " + QuoteArgument(value);
 }
 
 }  // namespace cli

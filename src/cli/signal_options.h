@@ -34,7 +34,14 @@ struct SignalOptions {
     std::optional<io::lpt::LineCondition> wait;         // --wait
     std::optional<std::chrono::nanoseconds> width;      // --width
     std::optional<std::uint16_t> port;                  // --port LABEL
-    bool simulated = false;                             // --port simulated
+    bool simulated = false;                             // --port simulated, or demo
+    bool demo = false;                                  // --port demo
+    std::optional<std::chrono::nanoseconds> gapFloor;   // --gap
+    std::string format;                                 // --format: "csv" or "vcd"; empty for the default
+    std::string gtkwFile;                               // --gtkw: a GTKWave save file for the recording
+    std::optional<io::lpt::LineCondition> trigger;      // --trigger
+    std::optional<std::chrono::nanoseconds> pre;        // --pre
+    std::optional<io::lpt::LineCondition> until;        // --until
     bool verbose = false;                               // -v, --verbose: the start-up lines always
     bool force = false;                                 // --force: go on where nothing answers
     bool json = false;                                  // --json: --read answers in JSON
@@ -49,6 +56,12 @@ std::string TakeWidth(SignalOptions& options, std::string_view value);
 std::string TakeSet(SignalOptions& options, std::string_view value);
 std::string TakeWait(SignalOptions& options, std::string_view value);
 std::string TakePort(SignalOptions& options, std::string_view value);
+std::string TakeGap(SignalOptions& options, std::string_view value);
+std::string TakeFormat(SignalOptions& options, std::string_view value);
+std::string TakeGtkw(SignalOptions& options, std::string_view value);
+std::string TakeTrigger(SignalOptions& options, std::string_view value);
+std::string TakePre(SignalOptions& options, std::string_view value);
+std::string TakeUntil(SignalOptions& options, std::string_view value);
 // A port label or "simulated" into port and simulated, as --port and --loopback take it.
 std::string TakePortLabel(std::optional<std::uint16_t>& port, bool& simulated, std::string_view value);
 

@@ -8,6 +8,7 @@
 #include "io/ppdev_bus.h"
 #include "io/privileges.h"
 #include "io/routing_bus.h"
+#include "io/shared_simulated_port.h"
 #include "io/simulated_port.h"
 
 #include <algorithm>
@@ -186,7 +187,7 @@ std::unique_ptr<Bus> MakeBus(const PortSurvey& survey, SystemCalls& sys, Use use
                              std::vector<PpdevBus::Port> claimed)
 {
     if (!survey.AnyReached())
-        return std::make_unique<SimulatedPort>();
+        return MakeSimulatedPort();
     std::vector<std::unique_ptr<Bus>> ways;
     Bus* direct = nullptr;
 #if defined(__x86_64__) || defined(__i386__)
@@ -227,7 +228,7 @@ BusChoice ChooseBus(SystemCalls& sys, const ChooseOptions& options)
     if (options.simulated) {
         GiveUpPrivileges(sys);
         BusChoice choice;
-        choice.bus = std::make_unique<SimulatedPort>(std::vector<std::uint16_t>{kDefaultBase});
+        choice.bus = MakeSimulatedPort();
         return choice;
     }
     Reaching reaching;

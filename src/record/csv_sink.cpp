@@ -24,7 +24,9 @@ void CsvSink::Record(const Event& event)
 
 void CsvSink::End(std::chrono::nanoseconds last)
 {
-    (void)last;
+    // The end of the recording as a row of its own, so that the last values have a length.
+    if (last > m_lastRow)
+        Row(last, m_last, std::chrono::nanoseconds{0}, false);
     Flush();
 }
 
@@ -43,6 +45,8 @@ void CsvSink::Row(std::chrono::nanoseconds time, const Registers& regs, std::chr
     for (const Wire& wire : Wires())
         row += High(wire, regs) ? ",1" : ",0";
     Write(row + "\n");
+    m_last = regs;
+    m_lastRow = time;
 }
 
 }  // namespace record

@@ -94,18 +94,24 @@ std::chrono::nanoseconds PeriodOf(double rate)
 
 std::string FormatDuration(std::chrono::nanoseconds duration)
 {
+    // Each unit's figure is rounded to the digits it shows before the unit is chosen, so that
+    // 999,960 ns reads "1.00 ms", never "1000.0 us", and 119.97 s "2 min 0.0 s".
     const double ns = static_cast<double>(duration.count());
+    const auto rounded = [ns](double step) { return std::round(ns / step) * step; };
     char text[48];
     if (ns < 1e3)
         std::snprintf(text, sizeof text, "%.0f ns", ns);
-    else if (ns < 1e6)
-        std::snprintf(text, sizeof text, "%.1f us", ns / 1e3);
-    else if (ns < 1e9)
-        std::snprintf(text, sizeof text, "%.2f ms", ns / 1e6);
-    else if (ns < 60e9)
-        std::snprintf(text, sizeof text, "%.3f s", ns / 1e9);
-    else
-        std::snprintf(text, sizeof text, "%.0f min %.1f s", std::floor(ns / 60e9), std::fmod(ns, 60e9) / 1e9);
+    else if (rounded(1e2) < 1e6)
+        std::snprintf(text, sizeof text, "%.1f us", rounded(1e2) / 1e3);
+    else if (rounded(1e4) < 1e9)
+        std::snprintf(text, sizeof text, "%.2f ms", rounded(1e4) / 1e6);
+    else if (rounded(1e6) < 60e9)
+        std::snprintf(text, sizeof text, "%.3f s", rounded(1e6) / 1e9);
+    else {
+        const double tenths = rounded(1e8);
+        const double minutes = std::floor(tenths / 60e9);
+        std::snprintf(text, sizeof text, "%.0f min %.1f s", minutes, (tenths - minutes * 60e9) / 1e9);
+    }
     return text;
 }
 

@@ -5,15 +5,17 @@
 
 #include <chrono>
 #include <optional>
+#include <string>
 
 namespace record {
 
-// A stretch in which the port was not looked at.
+// A stretch in which the port was not looked at, as GapRule finds it.
 struct Gap {
     std::chrono::nanoseconds from;  // the sample before it
-    // The port was lent to another driver that waited for it (a print job); otherwise the
+    // The port was lent to another program that waited for it (a print job); otherwise the
     // interval was far longer than the rest (the program was not running).
     bool lent = false;
+    std::string holder;  // who it was lent to, when known
 };
 
 // A sample that differs from the one before, or that ends a gap, or both.

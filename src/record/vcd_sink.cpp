@@ -38,7 +38,7 @@ void VcdSink::Begin(const Registers& first)
     Write("$version\n\t" + m_header.version + "\n$end\n");
     if (!m_header.comment.empty())
         Write("$comment\n\t" + m_header.comment + "\n$end\n");
-    Write("$timescale 1 us $end\n$scope module lpt $end\n");
+    Write("$timescale 1 ns $end\n$scope module lpt $end\n");
     for (std::size_t i = 0; i < Wires().size(); ++i)
         Print("$var wire 1 %c %.*s $end\n", Code(i), static_cast<int>(Wires()[i].name.size()), Wires()[i].name.data());
     Print("$var wire 1 %c %.*s $end\n", GapCode(), static_cast<int>(kGapWire.size()), kGapWire.data());
@@ -53,13 +53,12 @@ void VcdSink::Begin(const Registers& first)
 
 void VcdSink::At(std::chrono::nanoseconds t)
 {
+    // Samples are stamped in order and never share a time, so each block stands at its own.
     if (m_stamped && t == m_blockTime)
         return;
-    const auto micros = static_cast<std::uint64_t>(t.count() / 1000);
-    m_blockStamp = m_stamped && micros <= m_blockStamp ? m_blockStamp + 1 : micros;
     m_blockTime = t;
     m_stamped = true;
-    Print("#%" PRIu64 "\n", m_blockStamp);
+    Print("#%" PRId64 "\n", static_cast<std::int64_t>(t.count()));
 }
 
 void VcdSink::CloseGap()
@@ -96,11 +95,9 @@ void VcdSink::End(std::chrono::nanoseconds last)
     if (m_gapOpen)
         CloseGap();
     // The file ends with a time, so that a viewer gives the last values their length: when the
-    // last block already stands at the end (a gap closed by the last sample), one microsecond on.
-    if (m_stamped && last <= m_blockTime)
-        Print("#%" PRIu64 "\n", m_blockStamp + 1);
-    else
-        At(last);
+    // last block already stands at the end (a change or gap seen by the last sample), a
+    // nanosecond on.
+    At(m_stamped && last <= m_blockTime ? m_blockTime + std::chrono::nanoseconds{1} : last);
     Flush();
 }
 

@@ -1,7 +1,9 @@
 // A recording as a value change dump (IEEE 1364), which GTKWave and PulseView open: one wire
-// per pin named by signal and pin, its level the pin's, and a wire "gap" that is 1 while the
-// port went unseen. Times are in microseconds; a change that falls within the same microsecond
-// as the one before is written one microsecond later, so that no edge is lost.
+// per pin in pin order, named by signal and pin, its level the pin's, and a wire "gap" that is 1
+// while the port went unseen. Times are in nanoseconds, each change at its own sample's time.
+// No vector for the data byte: libsigrok 0.5 (PulseView, sigrok-cli) stops reading a file at
+// the first value of a vector wider than one bit; GTKWave gets the byte as a bus from the save
+// file (GtkwSave), PulseView from its parallel decoder.
 #pragma once
 
 #include "record/stream_sink.h"
@@ -37,7 +39,6 @@ private:
     VcdHeader m_header;
     bool m_stamped = false;
     std::chrono::nanoseconds m_blockTime{0};
-    std::uint64_t m_blockStamp = 0;
     bool m_gapOpen = false;
     std::chrono::nanoseconds m_gapEnd{0};
 };

@@ -28,11 +28,12 @@ void WatchSink::Begin(const Registers& first)
 void WatchSink::Record(const Event& event)
 {
     const std::string stamp = Stamp(event.time);
-    if (event.gap && (event.gap->lent || event.time - event.gap->from >= m_shownGap)) {
-        Print("%s  unseen for %s since %" PRId64 " us%s\n", stamp.c_str(),
+    if (event.gap) {
+        const std::string holder = event.gap->holder.empty() ? "another program" : event.gap->holder;
+        Print("%s  unseen for %s since %" PRId64 " us%s%s\n", stamp.c_str(),
               FormatDuration(event.time - event.gap->from).c_str(),
-              static_cast<std::int64_t>(event.gap->from.count() / 1000),
-              event.gap->lent ? ": lent to another driver" : "");
+              static_cast<std::int64_t>(event.gap->from.count() / 1000), event.gap->lent ? ": lent to " : "",
+              event.gap->lent ? holder.c_str() : "");
     }
     constexpr io::lpt::Offset kRegisters[] = {io::lpt::kData, io::lpt::kStatus, io::lpt::kControl};
     constexpr const char* kNames[] = {"data", "status", "control"};

@@ -19,7 +19,10 @@ make_workdir
 record() {
   local program=$1 signal=$2 file=$3
   rm -f "$file"
-  env -u DISPLAY -u WAYLAND_DISPLAY "$program" --record "$file" --port simulated </dev/null 2>"$work/err" &
+  # Its own runtime directory: the simulated port it records is shared with no other test.
+  mkdir -p -m 700 "$work/run"
+  env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$work/run" "$program" --record "$file" --port simulated \
+    </dev/null 2>"$work/err" &
   local pid=$!
   for _ in $(seq 100); do
     [[ -s $file ]] && break
@@ -37,7 +40,7 @@ for program in "$@"; do
   for signal in INT TERM; do
     record "$program" "$signal" "$work/cut.vcd"
     [[ $status -eq 0 ]] || fail "$name --record cut by SIG$signal: exit $status: $err"
-    [[ $err == *"$name: stopped: "*" samples, "*" longest gap "* ]] || fail "$name SIG$signal: no summary: $err"
+    [[ $err == *"$name: stopped: "*" samples, "*" gaps longer than "* ]] || fail "$name SIG$signal: no summary: $err"
     [[ $(tail -n 1 "$work/cut.vcd") == \#* ]] || fail "$name SIG$signal: the VCD does not end with a time: $(tail -n 3 "$work/cut.vcd")"
     # Read every sample: the file must be whole to the end.
     if ! sigrok-cli -I vcd -i "$work/cut.vcd" --show >"$work/show" 2>&1; then

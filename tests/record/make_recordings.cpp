@@ -1,9 +1,9 @@
 // Writes one recording of known signals as VCD and CSV, for the programs that no one here wrote
 // to read, and beside them what those programs must find: the level of every wire at every
-// microsecond, worked out from the signals played, not from the recording.
+// sample, worked out from the signals played, not from the recording.
 // Usage: make_recordings <out dir>
-// Writes: recording.vcd, recording.csv, expected_levels.csv (one row per microsecond, the wires
-// in the file's order, as sigrok-cli prints them), expected_edges.txt ("<us> <wire> <0|1>").
+// Writes: recording.vcd, recording.csv, expected_edges.txt ("<ns> <wire> <0|1>", the wires in
+// pin order at one time).
 #include "io/register_map.h"
 #include "io/simulated_port.h"
 #include "io/waveform_inputs.h"
@@ -27,10 +27,12 @@ namespace lpt = io::lpt;
 constexpr std::uint16_t kBase = 0x378;
 constexpr nanoseconds kEnd = 400us;
 
-// Samples every microsecond, none from 199 us until 300 us: a gap.
+// Samples about every microsecond, off the whole microsecond by 0, 100 or 200 ns so that a time
+// moved to a microsecond shows; none from 199.1 us until 300 us: a gap.
 nanoseconds SampleTime(std::int64_t i)
 {
-    return i <= 199 ? i * 1us : 300us + (i - 200) * 1us;
+    const nanoseconds offset = (i % 3) * 100ns;
+    return (i <= 199 ? i * 1us : 300us + (i - 200) * 1us) + offset;
 }
 
 // What another program writes to the port, and when.
@@ -104,6 +106,7 @@ bool Record(const std::string& dir)
         record::Sink& sink = out == vcd ? static_cast<record::Sink&>(vcdSink) : csvSink;
         record::SamplerOptions options;
         options.duration = kEnd;
+        options.gapFloor = 50us;
         record::Sampler sampler(inputs, kBase, clock, sink, options);
         const std::atomic<bool> stop{false};
         sampler.Run(stop);
@@ -115,30 +118,20 @@ bool Record(const std::string& dir)
 
 bool Expect(const std::string& dir)
 {
-    std::FILE* levels = std::fopen((dir + "/expected_levels.csv").c_str(), "w");
     std::FILE* edges = std::fopen((dir + "/expected_edges.txt").c_str(), "w");
-    if (levels == nullptr || edges == nullptr)
+    if (edges == nullptr)
         return false;
-    // Between samples a wire holds what the sample before it read; the gap wire is high from the
-    // sample before the gap to the one after it.
-    std::int64_t sample = 0;
+    // Each sample shows the edges between the sample before and its own time, at its time.
     record::Registers before = PortAt(0us);
-    for (nanoseconds t = 0us; t < kEnd; t += 1us) {
-        while (SampleTime(sample + 1) <= t)
-            ++sample;
-        const record::Registers regs = PortAt(SampleTime(sample));
-        const bool gap = SampleTime(sample) == 199us;
-        std::string row;
-        for (const record::Wire& wire : record::Wires()) {
-            row += record::High(wire, regs) ? "1," : "0,";
-            if (record::High(wire, regs) != record::High(wire, before) && SampleTime(sample) == t)
-                std::fprintf(edges, "%lld %.*s %d\n", static_cast<long long>(t.count() / 1000),
+    for (std::int64_t i = 1; SampleTime(i - 1) < kEnd; ++i) {
+        const record::Registers regs = PortAt(SampleTime(i));
+        for (const record::Wire& wire : record::Wires())
+            if (record::High(wire, regs) != record::High(wire, before))
+                std::fprintf(edges, "%lld %.*s %d\n", static_cast<long long>(SampleTime(i).count()),
                              static_cast<int>(wire.name.size()), wire.name.data(), record::High(wire, regs) ? 1 : 0);
-        }
-        std::fprintf(levels, "%s%d\n", row.c_str(), gap ? 1 : 0);
         before = regs;
     }
-    return std::fclose(levels) == 0 && std::fclose(edges) == 0;
+    return std::fclose(edges) == 0;
 }
 
 }  // namespace

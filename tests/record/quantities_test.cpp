@@ -49,6 +49,12 @@ TEST(Quantities, FiguresAreToldInTheirOwnScale)
     EXPECT_EQ(record::FormatDuration(1250us), "1.25 ms");
     EXPECT_EQ(record::FormatDuration(2500ms), "2.500 s");
     EXPECT_EQ(record::FormatDuration(182500ms), "3 min 2.5 s");
+    // Rounded to the digits shown before the unit is chosen: never "1000.0 us" or "1 min 60.0 s".
+    EXPECT_EQ(record::FormatDuration(999960ns), "1.00 ms");
+    EXPECT_EQ(record::FormatDuration(999949ns), "999.9 us");
+    EXPECT_EQ(record::FormatDuration(999996us), "1.000 s");
+    EXPECT_EQ(record::FormatDuration(119970ms), "2 min 0.0 s");
+    EXPECT_EQ(record::FormatDuration(59999600us), "1 min 0.0 s");
     EXPECT_EQ(record::FormatRate(850.0), "850 Hz");
     EXPECT_EQ(record::FormatRate(12345.0), "12.3 kHz");
     EXPECT_EQ(record::FormatRate(1.25e6), "1.25 MHz");

@@ -114,7 +114,9 @@ TEST_F(Recording, AGapHidesWhatHappenedInItAndIsMarkedAndCounted)
     // the samples at 48 and 51 us; nAck's pulse at 250 us is lost in the gap and its edge at
     // 260 us is seen late, at the first sample after it.
     const auto schedule = [](std::int64_t i) { return i <= 66 ? i * 3us : 300us + (i - 67) * 3us; };
-    const record::Progress progress = Record(schedule, For(360us));
+    record::SamplerOptions options = For(360us);
+    options.gapFloor = 10us;
+    const record::Progress progress = Record(schedule, options);
     const std::vector<Edge> expected = {
         {6us, "nAck_pin10", false},   {9us, "nAck_pin10", true},   {102us, "nAck_pin10", false},
         {120us, "nAck_pin10", true},  {300us, "nAck_pin10", false}, {351us, "nAck_pin10", true},
@@ -132,14 +134,20 @@ TEST_F(Recording, AGapHidesWhatHappenedInItAndIsMarkedAndCounted)
     EXPECT_EQ(progress.longest, 102us);
     EXPECT_EQ(progress.longestFrom, 198us);
     EXPECT_EQ(progress.median, 3us);
-    EXPECT_EQ(progress.longGaps, 1);
+    EXPECT_EQ(progress.gaps.count, 1);
+    EXPECT_EQ(progress.gaps.total, 102us);
+    EXPECT_EQ(progress.gaps.longest, 102us);
+    EXPECT_EQ(progress.gaps.longestFrom, 198us);
+    EXPECT_EQ(progress.gapLimit, 30us) << "ten times the median, above the floor";
 }
 
 TEST_F(Recording, AGapWithoutAChangeIsStillRecorded)
 {
     m_waveforms.clear();
     const auto schedule = [](std::int64_t i) { return i <= 100 ? i * 1us : 150us + (i - 101) * 1us; };
-    Record(schedule, For(200us));
+    record::SamplerOptions options = For(200us);
+    options.gapFloor = 10us;
+    Record(schedule, options);
     ASSERT_EQ(sink.events.size(), 1u);
     EXPECT_EQ(sink.events[0].time, 150us);
     EXPECT_EQ(sink.events[0].before, sink.events[0].after);
@@ -175,7 +183,8 @@ TEST_F(Recording, APortLentToAnotherDriverIsAGapHoweverShort)
     const record::Progress progress = sampler.Run(m_stop);
     // Yields after the samples at 10, 20 and 30 us; the third lent the port until the next one.
     EXPECT_EQ(lending.yields, 10);
-    EXPECT_EQ(progress.lentGaps, 1);
+    EXPECT_EQ(progress.gaps.lent, 1);
+    EXPECT_EQ(progress.gaps.count, 1);
     ASSERT_EQ(sink.events.size(), 1u);
     EXPECT_EQ(sink.events[0].time, 31us);
     ASSERT_TRUE(sink.events[0].gap);
@@ -201,6 +210,187 @@ TEST_F(Recording, AtARateSamplesOnScheduleAndEndsAtTheDuration)
     EXPECT_EQ(edges[0].wire, "nAck_pin10");
     EXPECT_GE(edges[0].time, 100us);
     EXPECT_LT(edges[0].time, 110us);
+}
+
+// One rule decides: an interval is a gap when it is longer than the floor and ten times the
+// typical interval; one exactly at the limit is none. What the sink is handed is what is counted.
+TEST_F(Recording, OneGapRuleForTheFileAndTheCounts)
+{
+    struct Case {
+        nanoseconds floor;
+        nanoseconds interval;  // after 100 samples 1 us apart
+        bool gap;
+    };
+    const Case cases[] = {
+        {1ms, 1ms, false},        {1ms, 1ms + 1ns, true}, {1ms, 999us, false}, {1ms, 50us, false},
+        {5us, 10us, false},       {5us, 10us + 1ns, true},  // the median's ten times above the floor
+        {100ms, 99ms, false},     {100ms, 101ms, true},
+    };
+    m_waveforms.clear();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "floor " << c.floor.count() << " ns, interval " << c.interval.count());
+        CaptureSink captured;
+        ScheduleClock clock([&](std::int64_t i) { return i <= 100 ? i * 1us : 100us + c.interval + (i - 101) * 1us; });
+        record::SamplerOptions options;
+        options.duration = 100us + c.interval + 50us;
+        options.gapFloor = c.floor;
+        record::Sampler sampler(m_port, kBase, clock, captured, options);
+        const record::Progress progress = sampler.Run(m_stop);
+        EXPECT_EQ(progress.gaps.count, c.gap ? 1 : 0);
+        EXPECT_EQ(captured.events.size(), c.gap ? 1u : 0u) << "a quiet port: only the gap is written";
+        if (c.gap) {
+            EXPECT_EQ(progress.gaps.total, c.interval);
+            EXPECT_EQ(captured.events[0].gap->from, 100us);
+        }
+    }
+}
+
+// Whatever lends the port says when and to whom; that interval is a gap however short, counted
+// as lent, and the sampler goes on.
+class AnnouncingBus : public io::Bus {
+public:
+    AnnouncingBus(io::Bus& inner, record::Clock& clock) : m_inner(inner), m_clock(clock) {}
+    std::uint8_t In(std::uint16_t port) override { return m_inner.In(port); }
+    void Out(std::uint16_t port, std::uint8_t value) override { m_inner.Out(port, value); }
+    std::string WayTo(std::uint16_t) const override { return "lending"; }
+    bool Yield(std::uint16_t) override
+    {
+        if (++yields == 2 || yields == 4)
+            sampler->PortUnavailable(m_clock.Now(), m_clock.Now(), yields == 2 ? "lpd" : "");
+        return false;
+    }
+    record::Sampler* sampler = nullptr;
+    int yields = 0;
+
+private:
+    io::Bus& m_inner;
+    record::Clock& m_clock;
+};
+
+TEST_F(Recording, APortLentIsAGapTheSummaryAndProgressCount)
+{
+    ScheduleClock clock([](std::int64_t i) { return i * 1us; });
+    AnnouncingBus lending(m_port, clock);
+    record::SamplerOptions options = For(100us);
+    options.yieldEvery = 20us;
+    options.progressEvery = 60us;
+    record::Sampler sampler(lending, kBase, clock, sink, options);
+    lending.sampler = &sampler;
+    std::vector<std::int64_t> lentSoFar;
+    sampler.OnProgress([&](const record::Progress& progress) {
+        lentSoFar.push_back(progress.gaps.lent);
+        EXPECT_EQ(progress.gaps.count, progress.gaps.lent);
+    });
+    const record::Progress progress = sampler.Run(m_stop);
+    ASSERT_EQ(sink.events.size(), 2u);
+    EXPECT_TRUE(sink.events[0].gap && sink.events[0].gap->lent);
+    EXPECT_EQ(sink.events[0].gap->holder, "lpd");
+    EXPECT_TRUE(sink.events[1].gap && sink.events[1].gap->lent);
+    EXPECT_EQ(sink.events[1].gap->holder, "");
+    EXPECT_EQ(progress.gaps.count, 2);
+    EXPECT_EQ(progress.gaps.lent, 2);
+    EXPECT_EQ(lentSoFar, (std::vector<std::int64_t>{1})) << "the progress at 60 us has seen the first";
+}
+
+// A clock whose sleeps wake on time except one, held up for `holdUp`.
+class HeldUpClock : public record::Clock {
+public:
+    HeldUpClock(nanoseconds at, nanoseconds holdUp) : m_at(at), m_holdUp(holdUp) {}
+    nanoseconds Now() override { return m_now += 10ns; }
+    void SleepUntil(nanoseconds t) override
+    {
+        if (t <= m_now)
+            return;
+        m_now = t;
+        if (t >= m_at && !m_held) {
+            m_now += m_holdUp;
+            m_held = true;
+        }
+    }
+
+private:
+    nanoseconds m_now{0};
+    nanoseconds m_at, m_holdUp;
+    bool m_held = false;
+};
+
+TEST_F(Recording, AtARateAHoldUpIsAGapAndThePeriodIsKeptAfterIt)
+{
+    HeldUpClock clock(1ms, 3ms);
+    std::vector<nanoseconds> times;
+    class Times : public CaptureSink {
+    } unused;
+    (void)unused;
+    record::SamplerOptions options = For(10ms);
+    options.period = 100us;
+    options.gapFloor = 500us;
+    // Every sample's time, through a bus that notes each read of the status register.
+    class StampingBus : public io::Bus {
+    public:
+        StampingBus(io::Bus& inner, record::Clock& clock, std::vector<nanoseconds>& times)
+            : m_inner(inner), m_clock(clock), m_times(times)
+        {
+        }
+        std::uint8_t In(std::uint16_t port) override
+        {
+            if (port == kBase + lpt::kStatus)
+                m_times.push_back(m_clock.Now());
+            return m_inner.In(port);
+        }
+        void Out(std::uint16_t port, std::uint8_t value) override { m_inner.Out(port, value); }
+        std::string WayTo(std::uint16_t) const override { return "stamping"; }
+
+    private:
+        io::Bus& m_inner;
+        record::Clock& m_clock;
+        std::vector<nanoseconds>& m_times;
+    } stamping(m_port, clock, times);
+    record::Sampler sampler(stamping, kBase, clock, sink, options);
+    const record::Progress progress = sampler.Run(m_stop);
+    EXPECT_EQ(progress.gaps.count, 1);
+    ASSERT_GT(times.size(), 10u);
+    int held = 0;
+    for (std::size_t i = 2; i < times.size(); ++i) {
+        const nanoseconds interval = times[i] - times[i - 1];
+        EXPECT_GE(interval, 100us - 100ns) << "no burst after the hold-up, at sample " << i;
+        held += interval > 1ms ? 1 : 0;
+    }
+    EXPECT_EQ(held, 1);
+}
+
+// A trigger starts the file, --pre keeps what came before it, --until ends it; the file's times
+// count from its first sample, their distances true.
+TEST_F(Recording, ATriggerKeepsWhatCameBeforeAndUntilEndsIt)
+{
+    io::lpt::LineFault fault{};
+    record::SamplerOptions options = For(400us);
+    options.trigger = io::lpt::ParseLineCondition("Busy=rise", fault);
+    options.pre = 20us;
+    options.until = io::lpt::ParseLineCondition("nAck=rise", fault);
+    ASSERT_TRUE(options.trigger && options.until);
+    const record::Progress progress = Record([](std::int64_t i) { return i * 1us; }, options);
+    const std::vector<Edge> expected = {
+        {20us, "Busy_pin11", true}, {21us, "Busy_pin11", false}, {70us, "nAck_pin10", false},
+        {90us, "nAck_pin10", true},
+    };
+    EXPECT_EQ(Edges(sink.events), expected) << "nAck's pulse at 5 us is before the 20 us kept";
+    EXPECT_TRUE(record::High(record::Wires()[9], sink.first)) << "nAck as it was at 30 us";
+    EXPECT_EQ(progress.triggeredAt, 50us);
+    EXPECT_TRUE(progress.untilMet);
+    EXPECT_EQ(sink.end, 90us);
+    EXPECT_EQ(progress.elapsed, 120us);
+}
+
+TEST_F(Recording, ATriggerNeverMetStillLeavesAFileOfTheLastPre)
+{
+    io::lpt::LineFault fault{};
+    record::SamplerOptions options = For(400us);
+    options.trigger = io::lpt::ParseLineCondition("PaperEnd=rise", fault);
+    options.pre = 60us;
+    const record::Progress progress = Record([](std::int64_t i) { return i * 1us; }, options);
+    EXPECT_FALSE(progress.triggeredAt);
+    EXPECT_EQ(Edges(sink.events), (std::vector<Edge>{{10us, "nAck_pin10", true}})) << "nAck's rise at 350 us";
+    EXPECT_EQ(sink.end, 60us);
 }
 
 TEST_F(Recording, StopsWhenAskedAndWhenTheSinkFails)

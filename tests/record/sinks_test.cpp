@@ -35,10 +35,10 @@ void Play(record::Sink& sink)
     sink.Begin(kFirst);
     sink.Record(Event{1500ns, kFirst, kD1, std::nullopt});
     sink.Record(Event{1900ns, kD1, kFirst, std::nullopt});  // the same microsecond
-    sink.Record(Event{10us, kFirst, kAckLow, Gap{3us, false}});
-    sink.Record(Event{20us, kAckLow, kAckLow, Gap{10us, false}});  // the gap goes on
+    sink.Record(Event{10us, kFirst, kAckLow, Gap{3us, false, {}}});
+    sink.Record(Event{20us, kAckLow, kAckLow, Gap{10us, false, {}}});  // the gap goes on
     sink.Record(Event{30us, kAckLow, kStrobed, std::nullopt});
-    sink.Record(Event{45us, kStrobed, kStrobed, Gap{41us, true}});
+    sink.Record(Event{45us, kStrobed, kStrobed, Gap{41us, true, "lpd"}});
     sink.End(50us);
 }
 
@@ -57,7 +57,7 @@ TEST_F(Sinks, VcdNamesAWirePerPinAndKeepsEveryEdgeAndGap)
               "$date\n\tFri Dec 11 00:35:17 2026\n$end\n"
               "$version\n\tVellix 1.0.0\n$end\n"
               "$comment\n\t0x0378 through direct I/O\n$end\n"
-              "$timescale 1 us $end\n"
+              "$timescale 1 ns $end\n"
               "$scope module lpt $end\n"
               "$var wire 1 A nStrobe_pin1 $end\n"
               "$var wire 1 B D0_pin2 $end\n"
@@ -82,15 +82,15 @@ TEST_F(Sinks, VcdNamesAWirePerPinAndKeepsEveryEdgeAndGap)
               "#0\n$dumpvars\n"
               "1A\n1B\n0C\n0D\n0E\n0F\n0G\n0H\n0I\n1J\n0K\n0L\n1M\n1N\n1O\n1P\n0Q\n0Z\n"
               "$end\n"
-              "#1\n1C\n"
-              "#2\n0C\n"   // 1.9 us: one microsecond after the change before
-              "#3\n1Z\n"
-              "#10\n0J\n"
-              "#20\n0Z\n"  // one gap from 3 to 20 us
-              "#30\n0A\n"
-              "#41\n1Z\n"
-              "#45\n0Z\n"
-              "#50\n");
+              "#1500\n1C\n"
+              "#1900\n0C\n"  // 400 ns later, at its own time
+              "#3000\n1Z\n"
+              "#10000\n0J\n"
+              "#20000\n0Z\n"  // one gap from 3 to 20 us
+              "#30000\n0A\n"
+              "#41000\n1Z\n"
+              "#45000\n0Z\n"
+              "#50000\n");
 }
 
 // A recording cut just after a gap: the last sample closes the gap and is the end, and the
@@ -99,13 +99,13 @@ TEST_F(Sinks, VcdEndsWithATimeWhenTheLastSampleClosesAGap)
 {
     record::VcdSink sink(m_file, {"-", "-", "-"});
     sink.Begin(kFirst);
-    sink.Record(Event{10us, kFirst, kAckLow, Gap{2us, false}});
+    sink.Record(Event{10us, kFirst, kAckLow, Gap{2us, false, {}}});
     sink.End(10us);
     const std::string text = Contents(m_file);
-    EXPECT_TRUE(text.ends_with("$end\n#2\n1Z\n#10\n0J\n0Z\n#11\n")) << text;
+    EXPECT_TRUE(text.ends_with("$end\n#2000\n1Z\n#10000\n0J\n0Z\n#10001\n")) << text;
 }
 
-TEST_F(Sinks, CsvHasARowForTheStartAndEachEventWithPinLevels)
+TEST_F(Sinks, CsvHasARowForTheStartEachEventAndTheEndWithPinLevels)
 {
     record::CsvSink sink(m_file);
     Play(sink);
@@ -119,12 +119,13 @@ TEST_F(Sinks, CsvHasARowForTheStartAndEachEventWithPinLevels)
               "10.000,0x01,0x98,0x0C,7.000,0,1,1,0,0,0,0,0,0,0,0,0,0,1,1,1,1,0\n"
               "20.000,0x01,0x98,0x0C,10.000,0,1,1,0,0,0,0,0,0,0,0,0,0,1,1,1,1,0\n"
               "30.000,0x01,0x98,0x0D,0.000,0,0,1,0,0,0,0,0,0,0,0,0,0,1,1,1,1,0\n"
-              "45.000,0x01,0x98,0x0D,4.000,1,0,1,0,0,0,0,0,0,0,0,0,0,1,1,1,1,0\n");
+              "45.000,0x01,0x98,0x0D,4.000,1,0,1,0,0,0,0,0,0,0,0,0,0,1,1,1,1,0\n"
+              "50.000,0x01,0x98,0x0D,0.000,0,0,1,0,0,0,0,0,0,0,0,0,0,1,1,1,1,0\n");  // the end
 }
 
 TEST_F(Sinks, WatchSaysEachChangedRegisterAndPinInALine)
 {
-    record::WatchSink sink(m_file, 0ns);
+    record::WatchSink sink(m_file);
     Play(sink);
     EXPECT_EQ(Contents(m_file),
               "        0 us  data 0x01  status 0xD8  control 0x0C\n"
@@ -134,18 +135,7 @@ TEST_F(Sinks, WatchSaysEachChangedRegisterAndPinInALine)
               "       10 us  status 0xD8 -> 0x98  nAck_pin10 fell\n"
               "       20 us  unseen for 10.0 us since 10 us\n"
               "       30 us  control 0x0C -> 0x0D  nStrobe_pin1 fell\n"
-              "       45 us  unseen for 4.0 us since 41 us: lent to another driver\n");
-}
-
-TEST_F(Sinks, WatchLeavesOutGapsShorterThanAsked)
-{
-    record::WatchSink sink(m_file, 8us);
-    Play(sink);
-    const std::string text = Contents(m_file);
-    EXPECT_EQ(text.find("unseen for 7.0 us"), std::string::npos);
-    EXPECT_NE(text.find("unseen for 10.0 us"), std::string::npos);
-    EXPECT_NE(text.find("unseen for 4.0 us since 41 us: lent to another driver"), std::string::npos)
-        << "a lent port is told however short";
+              "       45 us  unseen for 4.0 us since 41 us: lent to lpd\n");
 }
 
 // Someone reads the watch lines through a pipe: each change is there as soon as it is recorded,
@@ -162,12 +152,12 @@ TEST(WatchSink, EachChangeReachesAPipeAtOnce)
         const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
         return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
     };
-    record::WatchSink sink(pipe, 0ns);
+    record::WatchSink sink(pipe);
     sink.Begin(kFirst);
     EXPECT_EQ(waiting(), "        0 us  data 0x01  status 0xD8  control 0x0C\n");
     sink.Record(Event{1500ns, kFirst, kD1, std::nullopt});
     EXPECT_EQ(waiting(), "        1 us  data 0x01 -> 0x03  D1_pin3 rose\n");
-    sink.Record(Event{10us, kD1, kD1, Gap{3us, false}});
+    sink.Record(Event{10us, kD1, kD1, Gap{3us, false, {}}});
     EXPECT_EQ(waiting(), "       10 us  unseen for 7.0 us since 3 us\n");
     std::fclose(pipe);
     ::close(fds[0]);

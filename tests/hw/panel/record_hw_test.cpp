@@ -58,7 +58,7 @@ std::vector<Edge> Edges(const std::vector<std::string>& lines)
             continue;
         }
         if (word.size() > 1 && word[0] == '#') {
-            time = std::atoll(word.c_str() + 1);
+            time = std::atoll(word.c_str() + 1) / 1000;  // the file's nanoseconds
         } else if (word.size() == 2 && (word[0] == '0' || word[0] == '1') && names.count(word.substr(1))) {
             const std::string code = word.substr(1);
             if (levels.count(code) && levels[code] != word[0])
@@ -105,7 +105,7 @@ std::string Output(const std::string& command)
 }
 
 // Programs that no one here wrote open the recording: sigrok-cli reads every wire (taking one
-// sample of a hundred, as the recordings are seconds long at one sample a microsecond) and
+// sample of 100,000, as the recordings are seconds long at one sample a nanosecond) and
 // vcd2fst converts it without a word. Says what each found; skips a tool that is missing.
 void ClientsOpen(const std::vector<std::string>& vcd, const std::string& wire)
 {
@@ -120,7 +120,7 @@ void ClientsOpen(const std::vector<std::string>& vcd, const std::string& wire)
     if (!Installed("sigrok-cli") || !Installed("vcd2fst")) {
         std::cout << "SKIPPED: sigrok-cli or vcd2fst not installed (bash scripts/deps.sh test installs them)\n";
     } else {
-        const std::string csv = Output("sigrok-cli -I vcd:downsample=100 -i '" + (dir / "recording.vcd").string() +
+        const std::string csv = Output("sigrok-cli -I vcd:downsample=100000 -i '" + (dir / "recording.vcd").string() +
                                        "' -O csv");
         EXPECT_THAT(csv, HasSubstr("; Channels (18/18): nStrobe_pin1, D0_pin2,")) << csv.substr(0, 2000);
         // The channel's column in the rows: it must be 0 somewhere and 1 somewhere.
@@ -311,8 +311,8 @@ TEST(QemuRecording, ThroughPpdevLetsAPrintJobInAndMarksTheGap)
     for (const std::string& line : recording.err)
         if (line.find("stopped: ") != std::string::npos)
             summary = line;
-    EXPECT_THAT(summary, Not(HasSubstr(" 0 lent to another driver"))) << summary;
-    EXPECT_THAT(summary, HasSubstr(" lent to another driver")) << summary;
+    EXPECT_THAT(summary, Not(HasSubstr(" 0 of them lent to another program"))) << summary;
+    EXPECT_THAT(summary, HasSubstr(" of them lent to another program")) << summary;
 
     const std::vector<Edge> edges = Edges(recording.out);
     EXPECT_FALSE(Of(edges, "gap").empty()) << Show(edges);
@@ -370,6 +370,48 @@ TEST(QemuRecording, WritersBesideAUsersRecordingWaitTheirTurnAndNameTheHolder)
     EXPECT_TRUE(Of(Edges(recording.out), "D6_pin8").empty()) << "nothing was written";
     EXPECT_TRUE(guest.WaitForPowerOff(60s));
     EXPECT_THAT(guest.Reports("error"), IsEmpty());
+    if (HasFailure())
+        std::cout << guest.Diagnosis();
+}
+
+// A recording triggered on the strobe holds the strobed byte and the printer's acknowledge after
+// it, and --pre the data set up before the strobe; nothing from before that.
+TEST(QemuRecording, TriggeredOnTheStrobeKeepsTheByteBeforeAndTheAcknowledgeAfter)
+{
+    const GuestImage& image = GuestImage::Get();
+    ASSERT_TRUE(image.error.empty()) << image.error;
+    GuestSetup setup;
+    setup.runs = {
+        GuestRun::Command({"--write", "data=0x04"}),                                       // 1
+        GuestRun::Background({"--record", "-", "--trigger", "Strobe=fall", "--pre", "3s"}),  // 2
+        GuestRun::Sleep(300),                                                              // 3
+        GuestRun::Command({"--write", "data=0x41"}),                                       // 4
+        // Long enough to outlast the hold-ups of an emulator on a busy host.
+        GuestRun::Command({"--pulse", "control=0x0D", "--width", "300ms"}),                // 5
+        GuestRun::Sleep(300),                                                              // 6
+        GuestRun::Signal("INT"),                                                           // 7
+    };
+    Guest guest(image, setup);
+    ASSERT_TRUE(guest.WaitForRun(2, 280s)) << guest.Diagnosis();
+    const RunReport recording = guest.Run(2);
+    EXPECT_EQ(recording.exitCode, 0);
+    std::string summary;
+    for (const std::string& line : recording.err)
+        if (line.find("stopped: ") != std::string::npos)
+            summary = line;
+    EXPECT_THAT(summary, HasSubstr("; triggered at ")) << summary;
+    const std::vector<Edge> edges = Edges(recording.out);
+    const std::vector<Edge> strobe = Of(edges, "nStrobe_pin1");
+    ASSERT_FALSE(strobe.empty()) << Show(edges);
+    EXPECT_FALSE(strobe[0].high);
+    // The byte 0x41 set up before the strobe: D6 rose, within the --pre kept.
+    ASSERT_EQ(Of(edges, "D6_pin8").size(), 1u) << Show(edges);
+    EXPECT_LT(Of(edges, "D6_pin8")[0].micros, strobe[0].micros);
+    // The printer's acknowledge after the strobe.
+    ASSERT_FALSE(Of(edges, "nAck_pin10").empty()) << Show(edges);
+    EXPECT_GT(Of(edges, "nAck_pin10").back().micros, strobe[0].micros) << Show(edges);
+    EXPECT_EQ(guest.PrinterBytes(), "A");
+    EXPECT_TRUE(guest.WaitForPowerOff(60s));
     if (HasFailure())
         std::cout << guest.Diagnosis();
 }
