@@ -28,6 +28,14 @@ python3 "$(dirname "$0")/../record/read_recording.py" csv "$work/demo.csv" >"$wo
 grep -q " D[0-7]_pin[2-9] " "$work/demo.edges" || fail "no byte in the demo's recording: $(head "$work/demo.edges")"
 [[ $(run one --read --port simulated 2>/dev/null) == "data=0x41 "* ]] || fail "the demo did not stop with its recorder"
 
+# Waiting for a line: the demo's switch (PaperEnd) falls every cycle, and a quiet port's Busy
+# never rises, so that wait runs out with status 1.
+out=$(run one --wait PaperEnd=fall --port demo --for 2s 2>"$work/err") || fail "--wait on the demo: $? $(cat "$work/err")"
+[[ $out =~ ^PaperEnd\ fall\ after\ [0-9]+\ us$ ]] || fail "--wait on the demo said: $out"
+out=$(run two --wait Busy=rise --port simulated --for 200ms 2>"$work/err")
+status=$?
+((status == 1)) && [[ $out == "Busy did not rise within 200.00 ms" ]] || fail "--wait on a quiet port: $status $out $(cat "$work/err")"
+
 # A quiet port: the header and the gap marks, nothing for the samples themselves (a loaded
 # machine makes more gaps; each is in the file).
 run two --record "$work/quiet.vcd" --port simulated --for 2s 2>"$work/err" || fail "quiet: $(cat "$work/err")"
