@@ -68,24 +68,10 @@ CString ReadSavedText(const char* pszFileName)
 
 namespace {
 
+// The whole text, then to the disk: a choice that a crash could lose is no saved choice.
 bool WriteAll(int fd, const std::string& s, int& error)
 {
-    std::size_t done = 0;
-    while (done < s.size()) {
-        ssize_t n = ::write(fd, s.data() + done, s.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            error = n < 0 ? errno : EIO;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0 && errno != EINVAL) {
-        error = errno;
-        return false;
-    }
-    return true;
+    return userfile::WriteAllAt(fd, s, error) && userfile::Synced(fd, error);
 }
 
 // A write past the file-size limit must fail with EFBIG, not end the program halfway.

@@ -12,6 +12,17 @@ namespace {
 
 constexpr int kMostLinks = 8;  // a chain of links longer than this is a loop or a trap
 
+}  // namespace
+
+bool Synced(int fd, int& error)
+{
+    if (::fsync(fd) != 0 && errno != EINVAL) {
+        error = errno;
+        return false;
+    }
+    return true;
+}
+
 bool WriteAllAt(int fd, const std::string& s, int& error)
 {
     std::size_t done = 0;
@@ -27,17 +38,6 @@ bool WriteAllAt(int fd, const std::string& s, int& error)
     }
     return true;
 }
-
-bool Synced(int fd, int& error)
-{
-    if (::fsync(fd) != 0 && errno != EINVAL) {
-        error = errno;
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 std::string DirectoryOf(const std::string& path)
 {

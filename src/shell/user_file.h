@@ -16,6 +16,12 @@ std::string Refusal(int error);
 // The directory part of a path: "." for a bare name, "/" for a name in the root.
 std::string DirectoryOf(const std::string& path);
 
+// Writes all of s from the file's start, going on after interruptions; false with error set
+// when a write fails or writes nothing.
+bool WriteAllAt(int fd, const std::string& s, int& error);
+// On the disk, where the file system can say so (a device or pipe cannot: that is no failure).
+bool Synced(int fd, int& error);
+
 // A hidden name beside the target for the file that replaces it: ".NAME.XXXXXX", for mkostemp.
 std::string TemporaryNameBeside(const std::string& target);
 
