@@ -19,17 +19,6 @@ namespace {
 using namespace recordtest;
 using std::chrono::nanoseconds;
 
-struct Edge {
-    nanoseconds time;
-    std::string wire;
-    bool high;
-    friend bool operator==(const Edge&, const Edge&) = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Edge& edge)
-{
-    return os << edge.time.count() << " ns " << edge.wire << (edge.high ? " rose" : " fell");
-}
 
 TEST(DemoRecording, EveryEdgeOfTheTableAndTheGapThatHidesABounce)
 {
@@ -47,15 +36,11 @@ TEST(DemoRecording, EveryEdgeOfTheTableAndTheGapThatHidesABounce)
     const std::atomic<bool> stop{false};
     const record::Progress progress = sampler.Run(stop);
 
-    std::vector<Edge> edges;
+    const std::vector<Edge> edges = Edges(sink.events);
     std::vector<std::pair<nanoseconds, nanoseconds>> gaps;
-    for (const record::Event& event : sink.events) {
+    for (const record::Event& event : sink.events)
         if (event.gap)
             gaps.emplace_back(event.gap->from, event.time);
-        for (const record::Wire& wire : record::Wires())
-            if (record::High(wire, event.before) != record::High(wire, event.after))
-                edges.push_back({event.time, std::string(wire.name), record::High(wire, event.after)});
-    }
     const std::vector<Edge> expected = {
         // The switch pressed, bouncing.
         {10000us, "PaperEnd_pin12", true}, {10040us, "PaperEnd_pin12", false}, {10100us, "PaperEnd_pin12", true},

@@ -24,28 +24,6 @@ namespace lpt = io::lpt;
 
 constexpr std::uint16_t kBase = 0x378;
 
-// One pin's level changing at a time, as a recording shows it.
-struct Edge {
-    nanoseconds time;
-    std::string wire;
-    bool high;
-    friend bool operator==(const Edge&, const Edge&) = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Edge& edge)
-{
-    return os << edge.time.count() << " ns " << edge.wire << (edge.high ? " rose" : " fell");
-}
-
-std::vector<Edge> Edges(const std::vector<record::Event>& events)
-{
-    std::vector<Edge> edges;
-    for (const record::Event& event : events)
-        for (const record::Wire& wire : record::Wires())
-            if (record::High(wire, event.before) != record::High(wire, event.after))
-                edges.push_back({event.time, std::string(wire.name), record::High(wire, event.after)});
-    return edges;
-}
 
 // The simulated port with waveforms on nAck and Busy, every access logged, sampled on a script.
 class Recording : public testing::Test {
