@@ -5,6 +5,7 @@
 #include "cli/run.h"
 #include "cli/std_streams.h"
 #include "cli/startup.h"
+#include "port/shared_bus.h"
 #include "ui/display/display_probe.h"
 #include "ui/qt/qt_frontend_run.h"
 #include "ui/term/term_frontend_run.h"
@@ -14,8 +15,10 @@ int main(int argc, char** argv)
     cli::OpenClosedStandardStreams();
     const cli::Program program{"vellix", [] { return cli::InstallPortBus("vellix"); }, [argv] {
         ui::display::DisplayChoice display = ui::display::ChooseDisplay();
-        if (!display.platform.empty())
-            return ui::qt::RunApplication(argv[0], std::move(display));
+        if (!display.platform.empty()) {
+            port::SharedInstalledBus shared;  // the Signals view reads the port as the panel writes
+            return ui::qt::RunApplication(argv[0], std::move(display), &shared.Bus());
+        }
         // A display that is there but refuses us is worth a word; no display at all is the
         // terminal's ordinary case.
         if (ui::term::TerminalAvailable()) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace signals {
+namespace live {
 
 ChangeRing::ChangeRing(RingLimits limits, record::Clock* clock) : m_limits(limits), m_clock(clock)
 {
@@ -86,4 +86,4 @@ void ChangeRing::CopyTo(Picture& picture) const
         picture.events.push_back(m_events[(m_head + i) % m_events.size()]);
 }
 
-}  // namespace signals
+}  // namespace live

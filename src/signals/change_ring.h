@@ -14,7 +14,7 @@
 #include <mutex>
 #include <vector>
 
-namespace signals {
+namespace live {
 
 struct RingLimits {
     std::size_t changes = 200000;                            // at most this many kept
@@ -61,4 +61,4 @@ private:
     std::atomic<std::uint64_t> m_version{0};
 };
 
-}  // namespace signals
+}  // namespace live

@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-namespace signals {
+namespace live {
 
 LiveCapture::LiveCapture(io::Bus& bus, std::uint16_t base, RingLimits limits) : m_ring(limits, &m_clock)
 {
@@ -24,4 +24,4 @@ LiveCapture::~LiveCapture()
     m_thread.join();
 }
 
-}  // namespace signals
+}  // namespace live

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <thread>
 
-namespace signals {
+namespace live {
 
 class LiveCapture {
 public:
@@ -30,4 +30,4 @@ private:
     std::thread m_thread;
 };
 
-}  // namespace signals
+}  // namespace live

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace signals {
+namespace live {
 
 std::size_t Picture::FirstAfter(std::chrono::nanoseconds t) const
 {
@@ -17,4 +17,4 @@ record::Registers Picture::At(std::chrono::nanoseconds t) const
     return after == 0 ? start : events[after - 1].after;
 }
 
-}  // namespace signals
+}  // namespace live

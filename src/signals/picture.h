@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace signals {
+namespace live {
 
 struct Picture {
     bool begun = false;            // nothing is known before the sampler's first sample
@@ -26,4 +26,4 @@ struct Picture {
     std::uint64_t EndSeq() const { return firstSeq + events.size(); }
 };
 
-}  // namespace signals
+}  // namespace live

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-namespace signals {
+namespace live {
 namespace {
 
 using std::chrono::nanoseconds;
@@ -119,4 +119,4 @@ std::string SpokenReadout(const SignalView& view)
     return text;
 }
 
-}  // namespace signals
+}  // namespace live

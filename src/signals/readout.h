@@ -7,7 +7,7 @@
 #include <chrono>
 #include <string>
 
-namespace signals {
+namespace live {
 
 // "Live, 200 ms across, trigger off" / "Paused ..." / "Triggered on Busy (11) rise ...".
 std::string StateLine(const SignalView& view);
@@ -22,4 +22,4 @@ std::string EdgesNear(const Picture& picture, std::chrono::nanoseconds t, std::c
 // All of it for a screen reader.
 std::string SpokenReadout(const SignalView& view);
 
-}  // namespace signals
+}  // namespace live

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace signals {
+namespace live {
 
 std::size_t Replay(const Picture& picture, std::chrono::nanoseconds from, std::chrono::nanoseconds to,
                    record::Sink& sink)
@@ -23,4 +23,4 @@ std::size_t Replay(const Picture& picture, std::chrono::nanoseconds from, std::c
     return played;
 }
 
-}  // namespace signals
+}  // namespace live

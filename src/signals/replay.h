@@ -8,11 +8,11 @@
 #include <chrono>
 #include <cstddef>
 
-namespace signals {
+namespace live {
 
 // Plays [from, to] of the picture (clipped to what it knows) into the sink; times are counted
 // from `from`. Returns the number of changes played.
 std::size_t Replay(const Picture& picture, std::chrono::nanoseconds from, std::chrono::nanoseconds to,
                    record::Sink& sink);
 
-}  // namespace signals
+}  // namespace live

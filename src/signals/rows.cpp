@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace signals {
+namespace live {
 namespace {
 
 std::string_view GroupOf(io::lpt::Offset reg)
@@ -34,4 +34,4 @@ bool High(const Row& row, const record::Registers& regs)
     return io::lpt::PinHigh(*row.line, regs.At(row.line->reg));
 }
 
-}  // namespace signals
+}  // namespace live

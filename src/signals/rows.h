@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace signals {
+namespace live {
 
 struct Row {
     const io::lpt::Line* line;
@@ -23,4 +23,4 @@ std::span<const Row> Rows();
 // Whether the row's pin is high in those registers.
 bool High(const Row& row, const record::Registers& regs);
 
-}  // namespace signals
+}  // namespace live

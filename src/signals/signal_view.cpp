@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace signals {
+namespace live {
 
 using std::chrono::nanoseconds;
 
@@ -187,4 +187,4 @@ void SignalView::ToggleEdge()
         Arm();
 }
 
-}  // namespace signals
+}  // namespace live

@@ -15,7 +15,7 @@
 #include <optional>
 #include <string>
 
-namespace signals {
+namespace live {
 
 enum class TriggerState {
     Off,
@@ -111,4 +111,4 @@ private:
     std::string m_status;
 };
 
-}  // namespace signals
+}  // namespace live

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace signals {
+namespace live {
 namespace {
 
 using std::chrono::nanoseconds;
@@ -73,4 +73,4 @@ std::vector<Tick> Ticks(Window window, int width, int minSpacing, nanoseconds or
     return ticks;
 }
 
-}  // namespace signals
+}  // namespace live

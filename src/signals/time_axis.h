@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace signals {
+namespace live {
 
 // The spans shown across the width, 1-2-5 steps from 10 us to 50 s.
 std::chrono::nanoseconds ZoomStep(std::chrono::nanoseconds span, int steps);
@@ -24,4 +24,4 @@ std::vector<Tick> Ticks(Window window, int width, int minSpacing, std::chrono::n
 // t in the unit that suits `step`, with as many decimals as the step needs: "12.5 ms".
 std::string FormatTime(std::chrono::nanoseconds t, std::chrono::nanoseconds step);
 
-}  // namespace signals
+}  // namespace live

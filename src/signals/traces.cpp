@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace signals {
+namespace live {
 
 int Window::X(std::chrono::nanoseconds t, int width) const
 {
@@ -104,4 +104,4 @@ std::vector<GapMark> GapMarks(const Picture& picture, Window window, int width)
     return out;
 }
 
-}  // namespace signals
+}  // namespace live

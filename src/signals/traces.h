@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace signals {
+namespace live {
 
 // The time shown across the width: [from, from + span).
 struct Window {
@@ -48,4 +48,4 @@ std::vector<Stretch> LineStretches(const Picture& picture, const Row& row, Windo
 std::vector<Stretch> DataStretches(const Picture& picture, Window window, int width);
 std::vector<GapMark> GapMarks(const Picture& picture, Window window, int width);
 
-}  // namespace signals
+}  // namespace live

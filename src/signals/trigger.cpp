@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace signals {
+namespace live {
 
 std::optional<std::chrono::nanoseconds> FindEdge(const Picture& picture, const TriggerSetting& setting,
                                                  std::uint64_t& from)
@@ -29,4 +29,4 @@ std::string_view ModeName(TriggerMode mode)
     return "off";
 }
 
-}  // namespace signals
+}  // namespace live

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace signals {
+namespace live {
 
 enum class TriggerMode { Off, Single, Repeat };
 
@@ -26,4 +26,4 @@ std::optional<std::chrono::nanoseconds> FindEdge(const Picture& picture, const T
 
 std::string_view ModeName(TriggerMode mode);
 
-}  // namespace signals
+}  // namespace live

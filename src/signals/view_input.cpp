@@ -1,6 +1,6 @@
 #include "signals/view_input.h"
 
-namespace signals {
+namespace live {
 namespace {
 
 // A key moves a cursor by this fraction of the span, and the window by a tenth of it.
@@ -61,4 +61,4 @@ bool Press(SignalView& view, Key key, char ch)
     }
 }
 
-}  // namespace signals
+}  // namespace live

@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-namespace signals {
+namespace live {
 
 enum class Key { Char, Left, Right, Up, Down, Home, End };
 
@@ -21,4 +21,4 @@ struct KeyHelp {
 // The keys and what they do, for the help line and the help text.
 std::span<const KeyHelp> Keys();
 
-}  // namespace signals
+}  // namespace live

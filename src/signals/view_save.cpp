@@ -11,7 +11,7 @@
 #include <ctime>
 #include <memory>
 
-namespace signals {
+namespace live {
 namespace {
 
 // A name no file has yet: vellix-signals-20260101-120000.vcd, then -2, -3 ...
@@ -67,4 +67,4 @@ bool SignalView::Save(SaveFormat format, SaveScope scope)
     return true;
 }
 
-}  // namespace signals
+}  // namespace live

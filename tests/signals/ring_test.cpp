@@ -11,8 +11,8 @@
 namespace {
 
 using namespace signalstest;
-using signals::ChangeRing;
-using signals::Picture;
+using live::ChangeRing;
+using live::Picture;
 
 // D0 toggles every millisecond, n times, starting low.
 Waveform Toggles(int n)
@@ -25,7 +25,7 @@ Waveform Toggles(int n)
 
 struct BoundCase {
     const char* name;
-    signals::RingLimits limits;
+    live::RingLimits limits;
     int toggles;
     std::size_t kept;
 };

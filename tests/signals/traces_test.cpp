@@ -12,21 +12,21 @@
 namespace {
 
 using namespace signalstest;
-using signals::Stretch;
-using signals::Window;
+using live::Stretch;
+using live::Window;
 
-signals::Picture PictureOf(const Waveform& wave, std::chrono::nanoseconds end)
+live::Picture PictureOf(const Waveform& wave, std::chrono::nanoseconds end)
 {
-    signals::ChangeRing ring({1000, std::chrono::minutes(1)});
+    live::ChangeRing ring({1000, std::chrono::minutes(1)});
     wave.Play(ring, end);
-    signals::Picture picture;
+    live::Picture picture;
     ring.CopyTo(picture);
     return picture;
 }
 
-const signals::Row& RowOf(std::string_view name)
+const live::Row& RowOf(std::string_view name)
 {
-    for (const signals::Row& row : signals::Rows())
+    for (const live::Row& row : live::Rows())
         if (row.line->name == name)
             return row;
     throw std::invalid_argument("no row");
@@ -35,7 +35,7 @@ const signals::Row& RowOf(std::string_view name)
 TEST(Rows, AreTheSeventeenLinesGroupedByRegisterInPinOrder)
 {
     std::string order;
-    for (const signals::Row& row : signals::Rows())
+    for (const live::Row& row : live::Rows())
         order += std::string(row.group) + ":" + row.label + " ";
     EXPECT_EQ(order, "Data:D0 (2) Data:D1 (3) Data:D2 (4) Data:D3 (5) Data:D4 (6) Data:D5 (7) Data:D6 (8) "
                      "Data:D7 (9) Status:Ack (10) Status:Busy (11) Status:PEnd (12) Status:Select (13) "
@@ -74,8 +74,8 @@ class LineStretches : public testing::TestWithParam<StretchCase> {};
 TEST_P(LineStretches, PutEdgesAtTheirColumns)
 {
     const StretchCase& c = GetParam();
-    const signals::Picture picture = PictureOf(Strobe(), 100ms);
-    EXPECT_EQ(signals::LineStretches(picture, RowOf(c.line), c.window, c.width), c.expected);
+    const live::Picture picture = PictureOf(Strobe(), 100ms);
+    EXPECT_EQ(live::LineStretches(picture, RowOf(c.line), c.window, c.width), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -104,12 +104,12 @@ TEST(LineStretches, AreBoundedByTheWidthNotTheChanges)
     Waveform wave;
     for (int i = 0; i < 100000; ++i)
         wave.Set("D3", i % 2 == 0, std::chrono::microseconds(i * 7 + 3));
-    signals::ChangeRing ring({200000, std::chrono::minutes(1)});
+    live::ChangeRing ring({200000, std::chrono::minutes(1)});
     wave.Play(ring, 1s);
-    signals::Picture picture;
+    live::Picture picture;
     ring.CopyTo(picture);
     for (int width : {1, 80, 1920}) {
-        const auto stretches = signals::LineStretches(picture, RowOf("D3"), {0ms, 1s}, width);
+        const auto stretches = live::LineStretches(picture, RowOf("D3"), {0ms, 1s}, width);
         EXPECT_LE(stretches.size(), static_cast<std::size_t>(2 * width + 1)) << width;
         // Together they cover every column known, without overlap.
         int x = 0;
@@ -125,19 +125,19 @@ TEST(DataLane, ShowsEachByteAndCrowdedChangesAsMany)
 {
     Waveform wave;
     wave.Set("D0", true, 10ms).Set("D1", true, 30ms).Set("D0", false, 30200us).Set("D7", true, 60ms);
-    const signals::Picture picture = PictureOf(wave, 100ms);
+    const live::Picture picture = PictureOf(wave, 100ms);
     const std::vector<Stretch> expected{
         {0, 10, false, 0x00}, {10, 30, false, 0x01}, {30, 31, true, 0x02}, {31, 60, false, 0x02}, {60, 100, false, 0x82}};
-    EXPECT_EQ(signals::DataStretches(picture, {0ms, 100ms}, 100), expected);
+    EXPECT_EQ(live::DataStretches(picture, {0ms, 100ms}, 100), expected);
 }
 
 TEST(GapMarks, CoverTheUnseenTimeAndMergeWhenTheyTouch)
 {
     Waveform wave;
     wave.Set("D0", true, 5ms).Gap(20ms, 30ms).Gap(30500us, 32ms).Gap(60ms, 61ms, true);
-    const signals::Picture picture = PictureOf(wave, 100ms);
-    const std::vector<signals::GapMark> expected{{20, 33, false}, {60, 62, true}};
-    EXPECT_EQ(signals::GapMarks(picture, {0ms, 100ms}, 100), expected);
+    const live::Picture picture = PictureOf(wave, 100ms);
+    const std::vector<live::GapMark> expected{{20, 33, false}, {60, 62, true}};
+    EXPECT_EQ(live::GapMarks(picture, {0ms, 100ms}, 100), expected);
 }
 
 struct TickCase {
@@ -154,7 +154,7 @@ class Ticks : public testing::TestWithParam<TickCase> {};
 TEST_P(Ticks, FallOnRoundTimesWithTheirUnit)
 {
     const TickCase& c = GetParam();
-    const std::vector<signals::Tick> ticks = signals::Ticks(c.window, c.width, c.minSpacing, c.origin);
+    const std::vector<live::Tick> ticks = live::Ticks(c.window, c.width, c.minSpacing, c.origin);
     ASSERT_GE(ticks.size(), c.firstTicks.size());
     for (std::size_t i = 0; i < c.firstTicks.size(); ++i) {
         EXPECT_EQ(ticks[i].x, c.firstTicks[i].first) << i;
@@ -181,11 +181,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Zoom, StepsThroughOneTwoFiveWithinItsEnds)
 {
-    EXPECT_EQ(signals::ZoomStep(200ms, 1), 500ms);
-    EXPECT_EQ(signals::ZoomStep(200ms, -1), 100ms);
-    EXPECT_EQ(signals::ZoomStep(150ms, 0), 200ms);  // an odd span rounds to the ladder
-    EXPECT_EQ(signals::ZoomStep(10us, -5), 10us);
-    EXPECT_EQ(signals::ZoomStep(50s, 3), 50s);
+    EXPECT_EQ(live::ZoomStep(200ms, 1), 500ms);
+    EXPECT_EQ(live::ZoomStep(200ms, -1), 100ms);
+    EXPECT_EQ(live::ZoomStep(150ms, 0), 200ms);  // an odd span rounds to the ladder
+    EXPECT_EQ(live::ZoomStep(10us, -5), 10us);
+    EXPECT_EQ(live::ZoomStep(50s, 3), 50s);
 }
 
 }  // namespace

@@ -16,9 +16,9 @@
 namespace {
 
 using namespace signalstest;
-using signals::Key;
-using signals::Press;
-using signals::TriggerState;
+using live::Key;
+using live::Press;
+using live::TriggerState;
 
 class ManualClock : public record::Clock {
 public:
@@ -43,9 +43,9 @@ class ViewSession : public testing::Test {
 protected:
     ViewSession() : ring({10000, std::chrono::minutes(1)}, &clock), view(ring, Options()) { ring.Begin(AllLow()); }
 
-    static signals::ViewOptions Options()
+    static live::ViewOptions Options()
     {
-        signals::ViewOptions options;
+        live::ViewOptions options;
         options.span = 100ms;
         return options;
     }
@@ -64,14 +64,14 @@ protected:
     {
         while (view.SelectedRow() > 0)
             Press(view, Key::Up);
-        while (signals::Rows()[view.SelectedRow()].line->name != name)
+        while (live::Rows()[view.SelectedRow()].line->name != name)
             Press(view, Key::Down);
     }
 
     Waveform wave = Printer();
     ManualClock clock;
-    signals::ChangeRing ring;
-    signals::SignalView view;
+    live::ChangeRing ring;
+    live::SignalView view;
 
 private:
     std::size_t m_next = 0;
@@ -84,13 +84,13 @@ TEST_F(ViewSession, LiveFollowsTheNewestAndPauseHoldsThePicture)
     Press(view, Key::Char, ' ');
     EXPECT_TRUE(view.Paused());
     const auto heldEvents = view.Shown().events.size();
-    const auto heldStrobe = signals::LineStretches(view.Shown(), signals::Rows()[9], view.ShownWindow(), 100);
+    const auto heldStrobe = live::LineStretches(view.Shown(), live::Rows()[9], view.ShownWindow(), 100);
 
     RunTo(150ms);  // Busy pulses at 80 and 130 ms meanwhile
     EXPECT_FALSE(view.Update());
     EXPECT_EQ(view.Shown().events.size(), heldEvents);
     EXPECT_EQ(view.ShownWindow().from, -50ms);
-    EXPECT_EQ(signals::LineStretches(view.Shown(), signals::Rows()[9], view.ShownWindow(), 100), heldStrobe);
+    EXPECT_EQ(live::LineStretches(view.Shown(), live::Rows()[9], view.ShownWindow(), 100), heldStrobe);
 
     Press(view, Key::Char, ' ');
     EXPECT_TRUE(view.Update());
@@ -163,7 +163,7 @@ TEST_F(ViewSession, RepeatingTriggerHoldsEachPictureUntilTheNextEdge)
     SelectRow("Busy");
     Press(view, Key::Char, 't');
     Press(view, Key::Char, 't');
-    EXPECT_EQ(view.Trigger().mode, signals::TriggerMode::Repeat);
+    EXPECT_EQ(view.Trigger().mode, live::TriggerMode::Repeat);
     RunTo(30ms);
     EXPECT_EQ(view.TriggerTime(), 10500us);
     EXPECT_EQ(view.TriggerPhase(), TriggerState::Frozen);
@@ -186,9 +186,9 @@ TEST_F(ViewSession, CursorsReadTimesLevelsAndNearbyEdges)
     Press(view, Key::Char, ' ');
     view.PlaceCursor(0, 10, 100);
     view.PlaceCursor(1, 12, 100);
-    EXPECT_EQ(signals::CursorLine(view), "A 10.00 ms  B 12.00 ms  B-A 2.00 ms");
+    EXPECT_EQ(live::CursorLine(view), "A 10.00 ms  B 12.00 ms  B-A 2.00 ms");
     // A just after the strobe fell: Strobe low, D0 high, Busy high.
-    const std::string levels = signals::LevelsAt(view.Shown(), *view.Cursor(0));
+    const std::string levels = live::LevelsAt(view.Shown(), *view.Cursor(0));
     EXPECT_NE(levels.find("D0 (2) high"), std::string::npos) << levels;
     EXPECT_NE(levels.find("Busy (11) low"), std::string::npos) << levels;  // rises at 10.5 ms
     EXPECT_NE(levels.find("Strobe (1) low"), std::string::npos) << levels;
@@ -205,7 +205,7 @@ TEST_F(ViewSession, CursorsReadTimesLevelsAndNearbyEdges)
     Press(view, Key::Char, ']');  // a fiftieth of the span
     EXPECT_EQ(view.Cursor(0), 12500us);
 
-    const std::string spoken = signals::SpokenReadout(view);
+    const std::string spoken = live::SpokenReadout(view);
     EXPECT_NE(spoken.find("Paused, 100.00 ms across"), std::string::npos) << spoken;
     EXPECT_NE(spoken.find("Cursor A at 12.50 ms: "), std::string::npos) << spoken;
     EXPECT_NE(spoken.find("Edges near: Strobe (1) rises at 12.00 ms; Busy (11) falls at 14.00 ms; "
@@ -243,9 +243,9 @@ std::vector<std::pair<std::string, std::string>> Column(const std::string& text,
 TEST_F(ViewSession, SavesWhatIsShownAndTheWholeRingWithTheRecordersWriters)
 {
     testsupport::TempWorkDir dir;
-    signals::ViewOptions options = Options();
+    live::ViewOptions options = Options();
     options.saveDirectory = dir.Path().string();
-    signals::SignalView saving(ring, options);
+    live::SignalView saving(ring, options);
     RunTo(200ms);
     saving.Update();
     saving.Pan(-1.25);  // shows -25 .. 75 ms: the strobe and its answer, not the Busy pulses after
@@ -266,10 +266,10 @@ TEST_F(ViewSession, SavesWhatIsShownAndTheWholeRingWithTheRecordersWriters)
         << saving.Status();
 
     // A directory that is not there is said, not taken for a save.
-    signals::ViewOptions nowhere = Options();
+    live::ViewOptions nowhere = Options();
     nowhere.saveDirectory = (dir.Path() / "missing").string();
-    signals::SignalView lost(ring, nowhere);
-    EXPECT_FALSE(lost.Save(signals::SaveFormat::Vcd, signals::SaveScope::Ring));
+    live::SignalView lost(ring, nowhere);
+    EXPECT_FALSE(lost.Save(live::SaveFormat::Vcd, live::SaveScope::Ring));
     EXPECT_EQ(lost.Status().rfind("Could not save in ", 0), 0u) << lost.Status();
 }
 

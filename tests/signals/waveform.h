@@ -66,4 +66,4 @@ private:
     std::vector<record::Event> m_events;
 };
 
-}  // namespace signalstest
+}  // namespace livetest

@@ -5,7 +5,7 @@
 
 namespace ui::qt {
 
-void PopupSystemMenu(QMenu& menu, afx::Window* top, QPoint at)
+void PopupSystemMenu(QMenu& menu, afx::Window* top, QPoint at, const std::function<void()>& openSignals)
 {
     menu.clear();
     for (const afx::MenuItem& item : top->sysMenu.Items()) {
@@ -27,6 +27,14 @@ void PopupSystemMenu(QMenu& menu, afx::Window* top, QPoint at)
         action->setEnabled(!(item.flags & MF_GRAYED));
         UINT id = item.id;
         QObject::connect(action, &QAction::triggered, &menu, [top, id] { afx::input::SysCommand(top, id); });
+    }
+    if (openSignals) {
+        menu.addSeparator();
+        QAction* action = menu.addAction(QStringLiteral("Signals..."));
+        action->setShortcut(QKeySequence(Qt::Key_F2));
+        action->setShortcutContext(Qt::WidgetShortcut);
+        action->setShortcutVisibleInContextMenu(true);
+        QObject::connect(action, &QAction::triggered, &menu, openSignals);
     }
     menu.popup(at);
     // Opened from the keyboard or the mouse alike, the menu starts on its first entry, so that a
