@@ -24,7 +24,8 @@ int main(int argc, char** argv)
         if (ui::term::TerminalAvailable()) {
             if (!display.problem.empty())
                 std::fprintf(stderr, "vellix: %s; using the terminal\n", display.problem.c_str());
-            return ui::term::RunApplication();
+            port::SharedInstalledBus shared;
+            return ui::term::RunApplication(&shared.Bus());
         }
         if (display.problem.empty())
             std::fprintf(stderr, "vellix: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset) "

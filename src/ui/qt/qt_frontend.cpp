@@ -28,7 +28,7 @@ bool QtFrontend::Created(afx::Window* top)
         return false;
     m_views[top] = std::make_unique<TopView>(top, ViewOf(top->owner));
     // Only the panel, which has a port to show, offers the view of its lines.
-    if (m_signalsBus && ui::live::PanelBase(*top).has_value())
+    if (m_signalsBus && ui::panelsignals::PanelBase(*top).has_value())
         m_views[top]->OfferSignals([this, top] { OpenSignals(top); });
     return true;
 }

@@ -49,7 +49,7 @@ SignalsWindow::SignalsWindow(const afx::Window& top, io::Bus& bus, ::live::ViewO
 
 void SignalsWindow::Frame()
 {
-    const std::optional<std::uint16_t> base = ui::live::PanelBase(m_top);
+    const std::optional<std::uint16_t> base = ui::panelsignals::PanelBase(m_top);
     ::live::SignalView* before = m_session.View();
     m_session.Follow(base);
     setWindowTitle(QString::fromStdString(m_session.Title()));

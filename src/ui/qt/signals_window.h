@@ -33,7 +33,7 @@ private:
     void Changed();
 
     const afx::Window& m_top;
-    ui::live::SignalsSession m_session;
+    ui::panelsignals::SignalsSession m_session;
     QTimer m_frames;
     int m_dragX = -1;
     int m_wheel = 0;  // eighths of a degree not yet turned into a zoom step

@@ -1,5 +1,6 @@
 // The base of the port the panel shows: the entry picked in its base address list, as the
-// window model holds it.
+// window model holds it, or the default port while none is picked; none for a window without
+// the list (not the panel).
 #pragma once
 
 #include "afx/window.h"
@@ -7,8 +8,8 @@
 #include <cstdint>
 #include <optional>
 
-namespace ui::live {
+namespace ui::panelsignals {
 
 std::optional<std::uint16_t> PanelBase(const afx::Window& top);
 
-}  // namespace ui::live
+}  // namespace ui::panelsignals

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace ui::live {
+namespace ui::panelsignals {
 
 SignalsSession::SignalsSession(io::Bus& bus, ::live::ViewOptions options) : m_bus(bus), m_options(std::move(options))
 {
@@ -37,4 +37,4 @@ std::string SignalsSession::Title() const
     return text;
 }
 
-}  // namespace ui::live
+}  // namespace ui::panelsignals

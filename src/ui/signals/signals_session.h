@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-namespace ui::live {
+namespace ui::panelsignals {
 
 class SignalsSession {
 public:
@@ -35,4 +35,4 @@ private:
     std::unique_ptr<::live::SignalView> m_view;
 };
 
-}  // namespace ui::live
+}  // namespace ui::panelsignals

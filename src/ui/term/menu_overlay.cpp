@@ -27,9 +27,10 @@ bool Choosable(const MenuOverlay::Entry& e) { return !e.separator && e.enabled; 
 
 }  // namespace
 
-void MenuOverlay::Open(afx::Window* top)
+void MenuOverlay::Open(afx::Window* top, bool signals)
 {
     m_top = top;
+    m_signals = signals;
     Reload();
 }
 
@@ -39,6 +40,10 @@ void MenuOverlay::Reload()
     if (m_top)
         for (const afx::MenuItem& item : m_top->sysMenu.Items())
             m_entries.push_back(ToEntry(item));
+    if (m_top && m_signals) {
+        m_entries.push_back({true, false, 0, "", 0, -1, ""});
+        m_entries.push_back({false, true, kSignalsCommand, "Signals...", 0, -1, "F2"});
+    }
     m_marked = -1;
     Move(1);
 }
