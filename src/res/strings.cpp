@@ -20,7 +20,8 @@ constexpr std::string_view kHelp =
     "Data Value takes the data byte as two hex digits.\n"
     "Base Addr picks the port to work with.\n"
     "OK remembers that port for the next start.\n"
-    "Shift+F10 or the menu key opens the window menu (About).";
+    "Shift+F10 or the menu key opens the window menu (About).\n"
+    "F2 (Signals... in that menu) shows the lines live over time.";
 
 constexpr StringEntry kStrings[] = {
     {AFX_IDS_APP_TITLE, "Vellix"},
