@@ -15,6 +15,7 @@ void ChangeRing::Begin(const record::Registers& first)
     const std::chrono::nanoseconds began = m_clock ? m_clock->Now() : std::chrono::nanoseconds{0};
     std::lock_guard lock(m_mutex);
     m_beganAt = began;
+    ++m_recording;
     m_begun = true;
     m_ended = false;
     m_start = first;
@@ -74,16 +75,29 @@ std::uint64_t ChangeRing::EndSeq() const
 void ChangeRing::CopyTo(Picture& picture) const
 {
     const std::chrono::nanoseconds now = Now();
-    std::lock_guard lock(m_mutex);
-    picture.begun = m_begun;
-    picture.start = m_start;
-    picture.from = m_from;
-    picture.firstSeq = m_firstSeq;
-    picture.now = std::max(now, m_last);
-    picture.events.clear();
-    picture.events.reserve(m_events.size());
-    for (std::size_t i = 0; i < m_count; ++i)
-        picture.events.push_back(m_events[(m_head + i) % m_events.size()]);
+    std::size_t dropped = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        const bool continues = picture.begun && picture.recording == m_recording && picture.EndSeq() >= m_firstSeq &&
+                               picture.firstSeq <= m_firstSeq;
+        if (!continues) {
+            picture.events.clear();
+            picture.events.reserve(m_events.size());
+            picture.firstSeq = m_firstSeq;
+        } else {
+            dropped = static_cast<std::size_t>(m_firstSeq - picture.firstSeq);
+        }
+        picture.begun = m_begun;
+        picture.recording = m_recording;
+        picture.start = m_start;
+        picture.from = m_from;
+        picture.now = std::max(now, m_last);
+        for (std::uint64_t seq = std::max(picture.EndSeq(), m_firstSeq); seq < m_firstSeq + m_count; ++seq)
+            picture.events.push_back(m_events[(m_head + (seq - m_firstSeq)) % m_events.size()]);
+    }
+    // What the ring has dropped since goes from the front, outside the lock.
+    picture.events.erase(picture.events.begin(), picture.events.begin() + static_cast<std::ptrdiff_t>(dropped));
+    picture.firstSeq += dropped;
 }
 
 }  // namespace live

@@ -32,7 +32,8 @@ public:
     void End(std::chrono::nanoseconds last) override;
     int Error() const override { return 0; }
 
-    // Copies what the ring holds into picture, reusing its storage.
+    // Brings picture up to what the ring holds, reusing its storage. Under the ring's lock only
+    // the changes the picture lacks are copied, so the sampler never waits for a whole copy.
     void CopyTo(Picture& picture) const;
     // The latest time the ring knows of: the clock's while sampling, else the last change's.
     std::chrono::nanoseconds Now() const;
@@ -56,6 +57,7 @@ private:
     std::chrono::nanoseconds m_from{0};
     std::chrono::nanoseconds m_last{0};
     std::chrono::nanoseconds m_beganAt{0};
+    std::uint64_t m_recording = 0;  // counts Begin calls
     bool m_begun = false;
     bool m_ended = false;
     std::atomic<std::uint64_t> m_version{0};

@@ -17,6 +17,7 @@ struct Picture {
     std::vector<record::Event> events;  // after `from`, in time order
     std::uint64_t firstSeq = 0;         // the number of events[0] among all changes ever kept
     std::chrono::nanoseconds now{0};    // the latest time the picture knows of
+    std::uint64_t recording = 0;        // which of the ring's recordings it shows
 
     // The registers as they stood at t (the start's for a time before `from`).
     record::Registers At(std::chrono::nanoseconds t) const;

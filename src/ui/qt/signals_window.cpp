@@ -42,9 +42,21 @@ SignalsWindow::SignalsWindow(const afx::Window& top, io::Bus& bus, ::live::ViewO
     resize(900, 560);
     m_frames.setInterval(kFrameMs);
     QObject::connect(&m_frames, &QTimer::timeout, this, [this] { Frame(); });
+}
+
+void SignalsWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
     m_frames.start();
     Frame();
     Changed();
+}
+
+void SignalsWindow::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_frames.stop();
+    m_session.Follow(std::nullopt);
 }
 
 void SignalsWindow::Frame()

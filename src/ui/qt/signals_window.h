@@ -22,6 +22,9 @@ public:
     void Frame();
 
 protected:
+    // Sampling runs while the window is shown, and stops when it is closed.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;

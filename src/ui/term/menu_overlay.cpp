@@ -37,13 +37,21 @@ void MenuOverlay::Open(afx::Window* top, bool signals)
 void MenuOverlay::Reload()
 {
     m_entries.clear();
+    // The view's entry goes with the window's own (Move, Close), before the separated about
+    // entry, which stays last.
+    bool offered = !m_signals;
+    const Entry signals{false, true, kSignalsCommand, "Signals...", 0, -1, "F2"};
     if (m_top)
-        for (const afx::MenuItem& item : m_top->sysMenu.Items())
-            m_entries.push_back(ToEntry(item));
-    if (m_top && m_signals) {
-        m_entries.push_back({true, false, 0, "", 0, -1, ""});
-        m_entries.push_back({false, true, kSignalsCommand, "Signals...", 0, -1, "F2"});
-    }
+        for (const afx::MenuItem& item : m_top->sysMenu.Items()) {
+            Entry entry = ToEntry(item);
+            if (entry.separator && !offered) {
+                m_entries.push_back(signals);
+                offered = true;
+            }
+            m_entries.push_back(entry);
+        }
+    if (m_top && !offered)
+        m_entries.push_back(signals);
     m_marked = -1;
     Move(1);
 }

@@ -29,8 +29,8 @@ public:
         std::optional<UINT> command;  // the entry chosen
     };
 
-    // With `signals`, the menu ends with "Signals...", the front-end's own entry, which is
-    // chosen as kSignalsCommand.
+    // With `signals`, the menu has "Signals..." after the window's own entries, the front-end's
+    // entry, which is chosen as kSignalsCommand.
     void Open(afx::Window* top, bool signals = false);
     static constexpr UINT kSignalsCommand = 0xFFF0;
     void Close() { m_top = nullptr; }

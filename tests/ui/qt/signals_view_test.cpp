@@ -148,6 +148,7 @@ TEST(SignalsWindow, TellsAssistiveTechnologyWhatTheCursorsRead)
               std::string::npos);
     QTest::keyClick(&window, Qt::Key_Escape);
     EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.View(), nullptr) << "closed, it samples no more";
 }
 
 }  // namespace
