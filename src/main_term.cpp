@@ -5,6 +5,7 @@
 #include "io/shared_simulated_port.h"
 #include "cli/std_streams.h"
 #include "cli/startup.h"
+#include "port/shared_bus.h"
 #include "ui/term/term_frontend_run.h"
 
 int main(int argc, char** argv)
@@ -17,7 +18,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "vellix-term: standard input and output must be a terminal\n");
             return 1;
         }
-        return ui::term::RunApplication();
+        port::SharedInstalledBus shared;  // the Signals strip reads the port as the panel writes
+        return ui::term::RunApplication(&shared.Bus());
     }, [](const io::ChooseOptions& options) { return cli::ChooseBusFor("vellix-term", options); }};
     return cli::Run(program, argc, argv, stdout, stderr);
 }

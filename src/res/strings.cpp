@@ -21,7 +21,7 @@ constexpr std::string_view kHelp =
     "Set Data writes the composed byte on demand.\n"
     "Data Value takes the data byte as two hex digits.\n"
     "Base Addr picks the port; OK remembers it for next time.\n"
-    "F10 or Shift+F10 opens the window menu (About).";
+    "F10 or Shift+F10: window menu. F2: the lines over time.";
 
 constexpr StringEntry kStrings[] = {
     {AFX_IDS_APP_TITLE, "Vellix"},

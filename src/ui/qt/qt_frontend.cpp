@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <limits>
 
+#include "ui/qt/signals_window.h"
 #include "ui/qt/top_view.h"
+#include "ui/signals/panel_port.h"
 
 namespace ui::qt {
 
@@ -25,6 +27,9 @@ bool QtFrontend::Created(afx::Window* top)
     if (!top->tmpl)
         return false;
     m_views[top] = std::make_unique<TopView>(top, ViewOf(top->owner));
+    // Only the panel, which has a port to show, offers the view of its lines.
+    if (m_signalsBus && ui::panelsignals::PanelBase(*top).has_value())
+        m_views[top]->OfferSignals([this, top] { OpenSignals(top); });
     return true;
 }
 
@@ -34,7 +39,29 @@ void QtFrontend::Changed(afx::Window* w, afx::What what)
         view->Update(w, what);
 }
 
-void QtFrontend::Destroyed(afx::Window* top) { m_views.erase(top); }
+void QtFrontend::Destroyed(afx::Window* top)
+{
+    m_signals.erase(top);
+    m_views.erase(top);
+}
+
+SignalsWindow* QtFrontend::OpenSignals(afx::Window* top)
+{
+    if (!m_signalsBus)
+        return nullptr;
+    std::unique_ptr<SignalsWindow>& window = m_signals[top];
+    if (!window) {
+        ::live::ViewOptions options;
+        // Saved files go where the program was started, as the recorder's do.
+        options.saveDirectory = ".";
+        options.header.comment = "live signals view";
+        window = std::make_unique<SignalsWindow>(*top, *m_signalsBus, options);
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window.get();
+}
 
 void QtFrontend::BeginMove(afx::Window* top)
 {

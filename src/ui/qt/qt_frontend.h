@@ -11,9 +11,12 @@
 
 class QWidget;
 
+namespace io { class Bus; }
+
 namespace ui::qt {
 
 class TopView;
+class SignalsWindow;
 
 class QtFrontend : public afx::Frontend {
 public:
@@ -37,11 +40,19 @@ public:
     QWidget* WidgetOf(const afx::Window* w) const;
     TopView* ViewOf(const afx::Window* top) const;
 
+    // The panel offers the live signals view on this bus (shared with the panel's writes, see
+    // io::LockedBus); without one it offers none.
+    void OfferSignals(io::Bus* bus) { m_signalsBus = bus; }
+    // Opens the view of the panel's port, or brings it forward; null if none is offered.
+    SignalsWindow* OpenSignals(afx::Window* top);
+
 private:
     std::map<const afx::Window*, std::unique_ptr<TopView>> m_views;
     QTimer m_deadline;
     QEventLoop* m_loop = nullptr;
     bool m_woken = false;
+    io::Bus* m_signalsBus = nullptr;
+    std::map<const afx::Window*, std::unique_ptr<SignalsWindow>> m_signals;
 };
 
 }  // namespace ui::qt

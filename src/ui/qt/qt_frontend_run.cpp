@@ -9,7 +9,7 @@
 
 namespace ui::qt {
 
-int RunApplication(const char* argv0, ui::display::DisplayChoice display)
+int RunApplication(const char* argv0, ui::display::DisplayChoice display, io::Bus* signalsBus)
 {
     // Qt sees the program's name and the platform that was found to work, nothing the user
     // typed: the program takes nothing from its command line.
@@ -26,6 +26,7 @@ int RunApplication(const char* argv0, ui::display::DisplayChoice display)
     FixedSizeWindows fixedSize;
     app.installEventFilter(&fixedSize);
     QtFrontend frontend;
+    frontend.OfferSignals(signalsBus);
     afx::Frontend* previous = afx::CurrentFrontend();
     afx::InstallFrontend(&frontend);
     int result = AfxWinMain();

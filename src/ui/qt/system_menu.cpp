@@ -5,11 +5,24 @@
 
 namespace ui::qt {
 
-void PopupSystemMenu(QMenu& menu, afx::Window* top, QPoint at)
+void PopupSystemMenu(QMenu& menu, afx::Window* top, QPoint at, const std::function<void()>& openSignals)
 {
     menu.clear();
+    // The view's entry goes with the window's own (Move, Close), before the separated about
+    // entry, which stays last.
+    bool offered = !openSignals;
+    const auto offer = [&] {
+        QAction* action = menu.addAction(QStringLiteral("Signals..."));
+        action->setShortcut(QKeySequence(Qt::Key_F2));
+        action->setShortcutContext(Qt::WidgetShortcut);
+        action->setShortcutVisibleInContextMenu(true);
+        QObject::connect(action, &QAction::triggered, &menu, openSignals);
+        offered = true;
+    };
     for (const afx::MenuItem& item : top->sysMenu.Items()) {
         if (item.flags & MF_SEPARATOR) {
+            if (!offered)
+                offer();
             menu.addSeparator();
             continue;
         }
@@ -28,6 +41,8 @@ void PopupSystemMenu(QMenu& menu, afx::Window* top, QPoint at)
         UINT id = item.id;
         QObject::connect(action, &QAction::triggered, &menu, [top, id] { afx::input::SysCommand(top, id); });
     }
+    if (!offered)
+        offer();
     menu.popup(at);
     // Opened from the keyboard or the mouse alike, the menu starts on its first entry, so that a
     // screen reader announces the menu with it.

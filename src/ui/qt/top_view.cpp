@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QShortcut>
 #include <QWindow>
 #include <algorithm>
 
@@ -273,7 +274,15 @@ void TopView::PopupSystemMenu()
     if (!m_menu)
         m_menu = new QMenu(m_frame);
     std::optional<QPoint> at = m_frame->TakeMenuPosition();
-    ui::qt::PopupSystemMenu(*m_menu, m_top, at.value_or(m_frame->mapToGlobal(QPoint(0, 0))));
+    ui::qt::PopupSystemMenu(*m_menu, m_top, at.value_or(m_frame->mapToGlobal(QPoint(0, 0))), m_openSignals);
+}
+
+void TopView::OfferSignals(std::function<void()> open)
+{
+    m_openSignals = std::move(open);
+    auto* shortcut = new QShortcut(QKeySequence(Qt::Key_F2), m_frame);
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, m_frame, [this] { m_openSignals(); });
 }
 
 }  // namespace ui::qt

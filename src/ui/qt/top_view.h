@@ -4,6 +4,7 @@
 
 #include <QMenu>
 #include <QPointer>
+#include <functional>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -36,6 +37,8 @@ public:
     // One property of the window or of one control changed.
     void Update(afx::Window* w, afx::What what);
     void PopupSystemMenu();
+    // F2 and the window menu's "Signals..." call `open` from now on.
+    void OfferSignals(std::function<void()> open);
     // The window manager moves the window from here on; without one there is nothing to do.
     void BeginMove();
 
@@ -51,6 +54,7 @@ private:
     DialogUnits m_units;
     KeyFilter m_keys;
     QPointer<QMenu> m_menu;
+    std::function<void()> m_openSignals;
     std::unordered_map<const afx::Window*, QWidget*> m_widgets;
     std::unordered_map<const QObject*, afx::Window*> m_models;
     std::map<const res::Bitmap*, QPixmap> m_pixmaps;

@@ -41,6 +41,7 @@ KeyInput MapKey(bool function, wint_t code)
         case KEY_BACKSPACE: return Key(VK_BACK);
         case KEY_DC: return Key(VK_DELETE);
         case KEY_F(1): return Key(VK_F1);
+        case KEY_F(2): return Key(VK_F2);
         case KEY_F(4): return Key(VK_F4);
         case KEY_F(10): return Key(VK_F10);
         // Shift+F10, as xterm and the terminals that follow it send it (F22).

@@ -27,18 +27,31 @@ bool Choosable(const MenuOverlay::Entry& e) { return !e.separator && e.enabled; 
 
 }  // namespace
 
-void MenuOverlay::Open(afx::Window* top)
+void MenuOverlay::Open(afx::Window* top, bool signals)
 {
     m_top = top;
+    m_signals = signals;
     Reload();
 }
 
 void MenuOverlay::Reload()
 {
     m_entries.clear();
+    // The view's entry goes with the window's own (Move, Close), before the separated about
+    // entry, which stays last.
+    bool offered = !m_signals;
+    const Entry signals{false, true, kSignalsCommand, "Signals...", 0, -1, "F2"};
     if (m_top)
-        for (const afx::MenuItem& item : m_top->sysMenu.Items())
-            m_entries.push_back(ToEntry(item));
+        for (const afx::MenuItem& item : m_top->sysMenu.Items()) {
+            Entry entry = ToEntry(item);
+            if (entry.separator && !offered) {
+                m_entries.push_back(signals);
+                offered = true;
+            }
+            m_entries.push_back(entry);
+        }
+    if (m_top && !offered)
+        m_entries.push_back(signals);
     m_marked = -1;
     Move(1);
 }

@@ -29,7 +29,10 @@ public:
         std::optional<UINT> command;  // the entry chosen
     };
 
-    void Open(afx::Window* top);
+    // With `signals`, the menu has "Signals..." after the window's own entries, the front-end's
+    // entry, which is chosen as kSignalsCommand.
+    void Open(afx::Window* top, bool signals = false);
+    static constexpr UINT kSignalsCommand = 0xFFF0;
     void Close() { m_top = nullptr; }
     bool IsOpen() const { return m_top != nullptr; }
     afx::Window* Owner() const { return m_top; }
@@ -49,6 +52,7 @@ private:
     Outcome Choose(int index);
 
     afx::Window* m_top = nullptr;
+    bool m_signals = false;
     std::vector<Entry> m_entries;
     int m_marked = -1;
 };

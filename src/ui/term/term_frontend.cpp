@@ -52,6 +52,8 @@ bool TermFrontend::Created(afx::Window* top)
 
 void TermFrontend::Destroyed(afx::Window* top)
 {
+    if (top == m_signalsTop)
+        CloseSignals();
     if (m_menu.Owner() == top) {
         m_menu.Close();
         if (m_menuWin)
@@ -107,7 +109,7 @@ void TermFrontend::Changed(afx::Window* w, afx::What what)
 
 void TermFrontend::ShowSystemMenu(afx::Window* top)
 {
-    m_menu.Open(top);
+    m_menu.Open(top, Offers(top));
     PlaceMenu();
 }
 
@@ -182,6 +184,10 @@ void TermFrontend::ShowTooSmall()
 
 void TermFrontend::Flush()
 {
+    if (m_signals) {
+        DrawSignals();
+        return;
+    }
     bool pending = m_screenDirty || m_menuDirty ||
                    std::any_of(m_views.begin(), m_views.end(), [](const auto& v) { return v->whole || !v->dirty.empty(); });
     if (!pending)

@@ -13,6 +13,7 @@
 #include "ui/term/screen_style.h"
 #include "ui/term/curses_terminal.h"
 #include "ui/term/top_view.h"
+#include "ui/signals/signals_session.h"
 
 namespace ui::term {
 
@@ -28,6 +29,10 @@ public:
     void Destroyed(afx::Window* top) override;
     void Wait(afx::Duration limit) override;
     void ShowSystemMenu(afx::Window* top) override;
+
+    // The panel offers the live signals strip on this bus (shared with the panel's writes, see
+    // io::LockedBus); without one it offers none.
+    void OfferSignals(io::Bus* bus) { m_signalsBus = bus; }
 
 private:
     // What a mouse button went down on, to act when it comes up on the same thing.
@@ -58,6 +63,16 @@ private:
     Target HitTest(int row, int col) const;
     void Act(const Target& t);
 
+    // The live signals strip, over the whole screen while it is open (term_signals.cpp).
+    bool Offers(const afx::Window* top) const;
+    void OpenSignals(afx::Window* top);
+    void CloseSignals();
+    // Keys go to the strip while it is open; true if it took this one.
+    bool SignalsKey(const KeyInput& key);
+    // One frame: takes what is new and marks the strip for drawing if it changed.
+    void SignalsFrame();
+    void DrawSignals();
+
     CursesTerminal& m_terminal;
     ScreenStyle m_style;
     Painter m_painter{m_style};
@@ -72,6 +87,10 @@ private:
     Target m_pressed;
     bool m_hungUp = false;
     int m_hangUpCloses = 0;
+    io::Bus* m_signalsBus = nullptr;
+    std::unique_ptr<ui::panelsignals::SignalsSession> m_signals;
+    afx::Window* m_signalsTop = nullptr;
+    bool m_signalsDirty = false;
 };
 
 }  // namespace ui::term

@@ -26,7 +26,7 @@ public:
 
 bool TerminalAvailable() { return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO); }
 
-int RunApplication()
+int RunApplication(io::Bus* signalsBus)
 {
     // Only the character set, which curses needs to draw UTF-8 glyphs where the locale has
     // them; number formats and the like stay those of the C locale.
@@ -34,6 +34,7 @@ int RunApplication()
     try {
         CursesTerminal terminal;
         TermFrontend frontend(terminal);
+        frontend.OfferSignals(signalsBus);
         Installed installed(&frontend);
         int result = AfxWinMain();
         terminal.End();

@@ -36,10 +36,14 @@ void TermFrontend::Wait(afx::Duration limit)
         CloseForHangUp();
         return;
     }
+    SignalsFrame();
     Flush();
     int timeout = -1;
     if (limit != afx::Duration::max())
         timeout = static_cast<int>(std::clamp<afx::Duration::rep>(limit.count(), 0, INT_MAX));
+    // The strip moves on its own: a frame every 40 ms, which a terminal shows well enough.
+    if (m_signals)
+        timeout = timeout < 0 ? 40 : std::min(timeout, 40);
     pollfd fds[2] = {{0, POLLIN, 0}, {m_terminal.SignalFd(), POLLIN, 0}};
     int n = ::poll(fds, 2, timeout);
     if (n < 0 && errno != EINTR)
@@ -114,6 +118,10 @@ void TermFrontend::FinishMenuStep(afx::Window* owner, const MenuOverlay::Outcome
         m_menu.Close();
         m_screenDirty = true;
     }
+    if (o.command == MenuOverlay::kSignalsCommand) {
+        OpenSignals(owner);
+        return;
+    }
     // The command goes out last: it may open a dialog that must find the menu closed.
     if (o.command)
         afx::input::SysCommand(owner, *o.command);
@@ -122,6 +130,8 @@ void TermFrontend::FinishMenuStep(afx::Window* owner, const MenuOverlay::Outcome
 void TermFrontend::OnKey(const KeyInput& key)
 {
     if (key.kind == KeyInput::Kind::None)
+        return;
+    if (SignalsKey(key))
         return;
     if (m_menu.IsOpen()) {
         afx::Window* owner = m_menu.Owner();

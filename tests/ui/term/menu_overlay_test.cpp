@@ -111,3 +111,29 @@ TEST(MenuOverlay, ReloadTakesEntriesAddedWhileOpen)
 }
 
 }  // namespace
+
+namespace {
+
+// Offered, the live signals entry comes after the window's own entries and before the separated
+// about entry, and choosing it says so rather than sending the framework a command.
+TEST(MenuOverlay, OffersTheSignalsViewBeforeTheAboutEntry)
+{
+    afx::Window top = PanelMenu();
+    MenuOverlay m;
+    m.Open(&top, true);
+    std::string labels;
+    for (const MenuOverlay::Entry& e : m.Entries())
+        labels += (e.separator ? std::string("-") : e.label) + "|";
+    EXPECT_EQ(labels, "Move|Close|Signals...|-|About Vellix...|");
+    EXPECT_EQ(m.Entries()[2].shortcut, "F2");
+    m.OnKey(Vk(VK_DOWN));
+    m.OnKey(Vk(VK_DOWN));
+    const MenuOverlay::Outcome chosen = m.OnKey(Vk(VK_RETURN));
+    EXPECT_TRUE(chosen.close);
+    EXPECT_EQ(chosen.command, MenuOverlay::kSignalsCommand);
+
+    m.Open(&top);
+    EXPECT_EQ(m.Entries().size(), 4u) << "not offered, not shown";
+}
+
+}  // namespace

@@ -391,7 +391,7 @@ TEST_F(TermPanel, SystemMenuOpensTheAboutBoxAndF1TheHelp)
     p->Send(Key("kf1"));
     ASSERT_TRUE(p->WaitFor([](const vt::Screen& sc) {
         return sc.Contains("Vellix shows the three registers of a parallel port.") &&
-               sc.Contains("F10 or Shift+F10 opens the window menu (About).");
+               sc.Contains("F10 or Shift+F10: window menu. F2: the lines over time.");
     })) << s.Text();
     p->Send("\r");
     ASSERT_TRUE(p->WaitFor([](const vt::Screen& sc) { return !sc.Contains("Vellix shows the three"); }));
@@ -652,5 +652,83 @@ TEST_P(TermRefused, WithAMessageAndStatusOne)
 
 INSTANTIATE_TEST_SUITE_P(Terminals, TermRefused, ::testing::Values("dumb", "no-such-terminal"),
                          [](const auto& info) { return std::string(info.param[0] == 'd' ? "Dumb" : "Unknown"); });
+
+}  // namespace
+
+namespace {
+
+// The live signals strip over the panel, in an 80 x 25 terminal: block characters where the
+// terminal has them, ASCII where not, each line at its pin's level.
+struct StripLook {
+    Terminal terminal;
+    char32_t high, low;
+};
+void PrintTo(const StripLook& l, std::ostream* os) { *os << l.terminal.term << " " << l.terminal.lang; }
+
+class TermStrip : public ::testing::TestWithParam<StripLook>, protected RunningPanel {};
+
+TEST_P(TermStrip, F2ShowsThePinsLevelsAndEscapeGivesThePanelBack)
+{
+    const StripLook& look = GetParam();
+    p = Start(dir, look.terminal, 25, 80);
+    panel = WaitForPanel(*p, *look.terminal.look, port.StatusLamps());
+    ASSERT_TRUE(panel.complete) << p->Screen().Text();
+    const vt::Screen& s = p->Screen();
+    if (!Simulated(s))
+        GTEST_SKIP() << "a real port was found; the levels below are the simulated port's";
+
+    // Live, the strip moves on every frame and the terminal never goes quiet: it is looked at
+    // live once, then held with Space for a still picture of more than its width of time.
+    p->Send(Key("kf2"));
+    for (auto until = std::chrono::steady_clock::now() + 10s;
+         !s.Contains("Data byte") && std::chrono::steady_clock::now() < until;)
+        p->Drain(100ms);
+    ASSERT_TRUE(s.Contains("Live, ") && s.Contains("Data byte")) << s.Text();
+    p->Drain(300ms);  // more than the 200 ms across, whatever the load
+    p->Send(" ");
+    ASSERT_TRUE(p->WaitFor([](const vt::Screen& sc) { return sc.Contains("Paused, ") && sc.Contains("Data byte"); }))
+        << s.Text();
+    // Every line's row is labelled with its pin; the data lines show the byte the port holds,
+    // across the whole strip.
+    const int data = port.sim.In(0x378);
+    for (int bit = 0; bit < 8; ++bit) {
+        const std::string label = "D" + std::to_string(bit) + " (" + std::to_string(bit + 2) + ")";
+        const vt::Screen::Pos at = s.Find(label, 3);  // below the state line, which names the selected one
+        ASSERT_TRUE(at.Found()) << s.Text();
+        const char32_t level = (data >> bit) & 1 ? look.high : look.low;
+        for (int col : {22, 50, 77})
+            EXPECT_EQ(s.At(at.row, col).ch, level) << label << " column " << col << "\n" << s.Text();
+    }
+    EXPECT_TRUE(s.Contains("Busy (11)") && s.Contains("Strobe (1)") && s.Contains("Input (17)"));
+    char lane[8];
+    std::snprintf(lane, sizeof lane, "|%02X", data);
+    EXPECT_TRUE(s.Contains(lane)) << s.Text();
+    EXPECT_TRUE(s.Contains("Space: pause or resume")) << "the keys are listed: " << s.Text();
+
+    p->Send("a");
+    ASSERT_TRUE(p->WaitFor([](const vt::Screen& sc) { return sc.Row(1).rfind("A ", 0) == 0; })) << s.Text();
+    // The cursor's letter on the time axis, and its column in reverse down the traces.
+    const std::string axis = s.Row(2);
+    const std::size_t letter = axis.find('A', 20);
+    ASSERT_NE(letter, std::string::npos) << axis;
+    EXPECT_TRUE(panelscreen::Reversed(s, {s.Find("D0 (2)", 3).row, static_cast<int>(letter)}, 1)) << s.Text();
+
+    p->Send("\x1b");
+    ASSERT_TRUE(p->WaitFor([](const vt::Screen& sc) { return panelscreen::Locate(sc).complete; })) << s.Text();
+    EXPECT_FALSE(s.Contains("Data byte"));
+
+    // The window menu offers it too.
+    p->Send(Key("kf10"));
+    ASSERT_TRUE(p->WaitFor([](const vt::Screen& sc) { return sc.Contains("Signals..."); })) << s.Text();
+    p->Send("\x1b");
+    ASSERT_TRUE(p->WaitFor([](const vt::Screen& sc) { return !sc.Contains("Signals..."); }));
+    p->Send("\x1b");
+    auto status = p->WaitExit();
+    ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, TermStrip,
+                         ::testing::Values(StripLook{kXterm, U'\u2594', U'\u2581'},
+                                           StripLook{Terminal{"xterm-256color", "C", &kColourAscii}, U'~', U'_'}));
 
 }  // namespace
