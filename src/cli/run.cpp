@@ -5,6 +5,7 @@
 
 #include "shell/config.h"
 #include "cli/command_line.h"
+#include "cli/exit_status.h"
 #include "cli/signal_commands.h"
 #include "cli/std_streams.h"
 #include "cli/usage.h"
@@ -18,8 +19,6 @@
 namespace cli {
 namespace {
 
-constexpr int kUsageError = 2;
-constexpr int kUnreachable = 2;
 
 // The ports a real way reaches.
 std::vector<std::uint16_t> ReachedBases(const io::BusChoice& choice)
@@ -102,7 +101,7 @@ int Loopback(const Program& program, const CommandLine& command, const io::BusCh
         std::fprintf(err, "%s: no real port is reached, so there is none to self-test (the lines above say why "
                           "and what to do); '%s --loopback simulated' tests the built-in simulated port\n",
                      program.name, program.name);
-        return kUnreachable;
+        return kExitUnreachable;
     }
     std::uint16_t base = 0;
     std::string because;
@@ -121,7 +120,7 @@ int Loopback(const Program& program, const CommandLine& command, const io::BusCh
         else
             std::fprintf(err, "%s: cannot reach a port at %s: only %s can be reached\n", program.name,
                          io::PortLabel(base).c_str(), Labels(ReachedBases(choice)).c_str());
-        return kUnreachable;
+        return kExitUnreachable;
     }
 
     std::fprintf(out, "Loopback self-test of %s through %s%s.\n", io::PortLabel(base).c_str(),
@@ -151,7 +150,7 @@ int Answer(const Program& program, const CommandLine& command, std::FILE* out, s
     switch (command.action) {
     case Action::Error:
         std::fprintf(err, "%s: %s; see '%s --help'\n", program.name, command.error.c_str(), program.name);
-        return kUsageError;
+        return kExitUsage;
     case Action::Help:
         std::fputs(UsageText(program.name).c_str(), out);
         return 0;

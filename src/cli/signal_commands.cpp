@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "cli/exit_status.h"
 #include "cli/record_command.h"
 #include "cli/signal_target.h"
 #include "cli/startup.h"
@@ -25,8 +26,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kUnreachable = 2;
-constexpr int kWriteNotSeen = 1;
 // Above every ordinary program, below the kernel's interrupt threads (50), which must still run.
 constexpr int kRealtimePriority = 10;
 
@@ -164,7 +163,7 @@ int Write(const SignalOptions& options, io::Bus& bus, std::uint16_t base, const 
             continue;
         if (const std::uint8_t seen = bus.In(port); seen != write.value) {
             std::fprintf(err, "%s: wrote data=0x%02X but the port reads back 0x%02X\n", program, write.value, seen);
-            return kWriteNotSeen;
+            return kExitFailed;
         }
     }
     return 0;
@@ -291,7 +290,7 @@ int RunSignalCommand(const Program& program, const CommandLine& command, std::FI
         SayFound(choice, program.name, err, options.verbose || !chosen.target);
         if (!chosen.target) {
             std::fprintf(err, "%s: %s\n", program.name, chosen.problem.c_str());
-            return kUnreachable;
+            return kExitUnreachable;
         }
         base = chosen.target->base;
         target = chosen.target->description;
@@ -300,7 +299,7 @@ int RunSignalCommand(const Program& program, const CommandLine& command, std::FI
                          "%s: cannot %s %s: nothing answers there (all three registers read 0xFF, as an address "
                          "with nothing behind it does); --force goes on all the same\n",
                          program.name, wording.verb, io::PortLabel(base).c_str());
-            return kUnreachable;
+            return kExitUnreachable;
         }
     }
     io::Bus* bus = demo ? demo.get() : choice.bus.get();
