@@ -161,6 +161,7 @@ private:
             command.simulated = true;
         else if (command.action == Action::Loopback)
             command.port = m_port;
+        command.json = command.action == Action::Ports && m_given.count("json") != 0;
         if (IsSignalAction(command.action)) {
             command.signals = std::move(m_signals);
             command.signals.verbose = m_given.count("verbose") != 0;
@@ -194,8 +195,8 @@ private:
         for (std::string_view name : {"format", "gtkw"})
             if (m_given.count(name) != 0 && action != Action::Record)
                 Fail("--" + std::string(name) + " goes with --record");
-        if (m_given.count("json") != 0 && action != Action::Read)
-            Fail("--json goes with --read");
+        if (m_given.count("json") != 0 && action != Action::Read && action != Action::Ports)
+            Fail("--json goes with --read or --ports");
         if (m_given.count("width") != 0 && action != Action::Pulse)
             Fail("--width goes with --pulse");
         if (action == Action::Pulse && m_given.count("width") == 0)

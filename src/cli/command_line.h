@@ -24,6 +24,7 @@ struct CommandLine {
     std::optional<std::uint16_t> port;  // the PORT of --loopback, when given
     bool simulated = false;             // --loopback simulated: the built-in simulated port, asked for by name
     SignalOptions signals;              // the values of the signal actions' options
+    bool json = false;                  // --ports --json: the report as one JSON object
     std::string error;                  // for Action::Error: what is wrong, naming the argument
 };
 

@@ -71,7 +71,7 @@ constexpr std::array<Option, 24> kOptions{{
      "print when and exit 0, or exit 1 when --for runs out first; it writes nothing",
      {}},
     {"json", 0, Action::Panel, Value::None, nullptr, {}, Completion::Nothing,
-     "with --read: print the registers as one JSON object", {}},
+     "with --read or --ports: print the answer as one JSON object", {}},
     {"gap", 0, Action::Panel, Value::Required, TakeGap, "DURATION", Completion::Nothing,
      "mark an interval between two samples as a gap when it is longer than DURATION (1ms by default) and "
      "ten times the typical interval; the file, the summary, the progress line and --watch show the same gaps",

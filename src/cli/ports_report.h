@@ -13,8 +13,9 @@ namespace cli {
 // runs the panel's write-and-read-back test on each, so it writes to the ports like the panel,
 // and prints the report to out. savedProblem is why config.ovm, which is there, could not be
 // read, empty if it could. Opens no window. Returns 0 if at least one real port answered, 1 if
-// none did.
+// none did. With json, the same as one JSON object: "ports" (port, answers, origin, way),
+// "facts", and "panel" (port, way, why; port "simulated" where no real port is reached).
 int ReportPorts(std::FILE* out, const io::BusChoice& choice, const std::string& saved,
-                const std::string& savedProblem = {});
+                const std::string& savedProblem = {}, bool json = false);
 
 }  // namespace cli

@@ -164,7 +164,8 @@ int Answer(const Program& program, const CommandLine& command, std::FILE* out, s
         return RunSignalCommand(program, command, out, err);
     const io::BusChoice choice = program.installBus();
     if (command.action == Action::Ports)
-        return cli::ReportPorts(out, choice, config::ReadSavedText().Str(), config::SavedTextProblem());
+        return cli::ReportPorts(out, choice, config::ReadSavedText().Str(), config::SavedTextProblem(),
+                                command.json);
     return Loopback(program, command, choice, out, err);
 }
 

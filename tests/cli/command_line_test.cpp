@@ -296,7 +296,7 @@ TEST(SignalOptions, AWrongValueOrCombinationIsNamed)
         {{"--pulse", "data=1", "--width", "1ms", "--width", "2ms"}, Action::Error, {}, "more than one width given: '2ms'"},
         // Values without the action they belong to.
         {{"--for", "1s"}, Action::Error, {}, "--for goes with --record, --watch or --wait"},
-        {{"--write", "data=1", "--json"}, Action::Error, {}, "--json goes with --read"},
+        {{"--write", "data=1", "--json"}, Action::Error, {}, "--json goes with --read or --ports"},
         {{"--read", "--force", "--ports"}, Action::Error, {}, "--ports and --read cannot be used together"},
         {{"--read", "--rate", "1k"}, Action::Error, {}, "--rate goes with --record or --watch"},
         {{"--write", "data=1", "--width", "1ms"}, Action::Error, {}, "--width goes with --pulse"},

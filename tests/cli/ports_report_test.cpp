@@ -1,6 +1,8 @@
 // The port report against machines made of faked system calls.
 #include "cli/ports_report.h"
 
+#include "cli/json_text.h"
+
 #include "io/routing_bus.h"
 #include "io/simulated_port.h"
 #include "../io/fake_system_calls.h"
@@ -242,6 +244,38 @@ TEST(PortReport, TouchesNoPortWhenNoneIsReached)
                                        "denied); fix: join group lp\n"));
     EXPECT_THAT(report.text, HasSubstr("the panel would use the simulated port at 0x0378: no real "
                                        "port is reached\n"));
+}
+
+// --ports --json: the same report for scripts, each text a JSON string with its quotes escaped.
+TEST(PortReportJson, TheRowsFactsAndThePanelsChoiceAsOneObject)
+{
+    FakeSystemCalls sys;
+    User(sys);
+    sys.AddLinuxPort(1, 0xD010, 7);
+    sys.readValues[PPRDATA] = 0xFF;
+    const io::BusChoice choice = io::ChooseBus(sys);
+    std::FILE* out = std::tmpfile();
+    const int result = cli::ReportPorts(out, choice, "0xD010\x01", {}, true);
+    std::string text;
+    std::rewind(out);
+    for (int c; (c = std::fgetc(out)) != EOF;)
+        text += static_cast<char>(c);
+    std::fclose(out);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(text.rfind("{\"ports\": [{\"port\": \"0x0278\", \"answers\": false, \"origin\": \"legacy base\", ", 0), 0u)
+        << text;
+    EXPECT_THAT(text, HasSubstr("{\"port\": \"0xD010\", \"answers\": false, \"origin\": \"/dev/parport1\", "
+                                "\"way\": \"ppdev\"}], \"facts\": ["));
+    EXPECT_THAT(text, HasSubstr("\"panel\": {\"port\": \"0x0378\", \"way\": \"not reached\", \"why\": \"the default: "
+                                "config.ovm holds \\\"0xD010?\\\", which is no candidate's label\"}}\n"));
+    EXPECT_EQ(text.find('\n'), text.size() - 1) << "one line";
+}
+
+TEST(PortReportJson, TextIsEscapedAsJsonAsks)
+{
+    EXPECT_EQ(cli::JsonString("plain"), "\"plain\"");
+    EXPECT_EQ(cli::JsonString("say \"hi\" \\ now"), "\"say \\\"hi\\\" \\\\ now\"");
+    EXPECT_EQ(cli::JsonString(std::string("a\nb\tc\x01") + '\0'), "\"a\\nb\\tc\\u0001\\u0000\"");
 }
 
 }  // namespace
