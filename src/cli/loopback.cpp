@@ -11,7 +11,6 @@ namespace cli {
 namespace {
 
 using namespace io::lpt;
-using port::AnswersDetectionTest;
 using ::ReadPortByte;
 using ::WritePortByte;
 // Bits 6 and 7 are not implemented and read as 1; they are never written as 1.
@@ -122,12 +121,11 @@ void RestoreRegisters(std::uint16_t base, const SavedRegisters& saved)
 
 bool AnswersDetectionTestKeepingRegisters(std::uint16_t base)
 {
-    const SavedRegisters found = SaveRegisters(base);
-    const bool answers = AnswersDetectionTest(base);
+    const port::Probe probe = port::ProbePort(base);
     // The test wrote 0x00 to the control register.
     const bool controlReadsBack = (ReadByte(Control(base)) & kControlLines) == 0x00;
-    RestoreRegisters(base, {found.data, controlReadsBack ? found.control : kIdleControl});
-    return answers;
+    RestoreRegisters(base, {probe.data, controlReadsBack ? probe.control : kIdleControl});
+    return probe.answers;
 }
 
 LoopbackResult RunLoopbackTest(std::uint16_t base)

@@ -5,6 +5,7 @@
 #include "panel/LptPanelDlg.h"
 #include "port/candidate_table.h"
 #include "port/direction_notes.h"
+#include "port/panel_choice.h"
 #include "port/portio.h"
 #include "io/register_map.h"
 
@@ -30,12 +31,10 @@ void CLptPanelDlg::LoadPorts()
     std::vector<int> nControlBefore(m_nPortAddr.size(), 0);
     m_nPortCount = 0;
     for (std::size_t i = 0; i < m_nPortAddr.size(); i++) {
-        auto p = static_cast<std::uint16_t>(m_nPortAddr[i]);
-        nDataBefore[i] = ReadPortByte(p);
-        nControlBefore[i] = ReadPortByte(static_cast<std::uint16_t>(p + 2));
-        WritePortByte(p, 0xAA);
-        WritePortByte(static_cast<std::uint16_t>(p + 2), 0x00);
-        if (ReadPortByte(p) != 0xAA) {
+        const port::Probe probe = port::ProbePort(static_cast<std::uint16_t>(m_nPortAddr[i]));
+        nDataBefore[i] = probe.data;
+        nControlBefore[i] = probe.control;
+        if (!probe.answers) {
             continue;
         }
         m_cbBaseAddr.AddString(m_strPortLabel[i]);
@@ -61,7 +60,7 @@ void CLptPanelDlg::LoadPorts()
             continue;
         auto p = static_cast<std::uint16_t>(m_nPortAddr[i]);
         WritePortByte(p, nDataBefore[i]);
-        WritePortByte(static_cast<std::uint16_t>(p + 2), nControlBefore[i] & ~io::lpt::kControlUnused);
+        WritePortByte(static_cast<std::uint16_t>(p + io::lpt::kControl), nControlBefore[i]);
     }
     ShowPortInCaption();
 }

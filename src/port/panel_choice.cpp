@@ -1,5 +1,7 @@
 #include "port/panel_choice.h"
 
+#include "io/register_map.h"
+
 #include <optional>
 
 #include "port/candidate_table.h"
@@ -15,6 +17,16 @@ bool AnswersDetectionTest(std::uint16_t base)
     WritePortByte(base, 0xAA);
     WritePortByte(static_cast<std::uint16_t>(base + 2), 0x00);
     return ReadPortByte(base) == 0xAA;
+}
+
+Probe ProbePort(std::uint16_t base)
+{
+    Probe probe;
+    probe.data = static_cast<std::uint8_t>(ReadPortByte(base));
+    probe.control = static_cast<std::uint8_t>(ReadPortByte(static_cast<std::uint16_t>(base + io::lpt::kControl)) &
+                                              ~io::lpt::kControlUnused);
+    probe.answers = AnswersDetectionTest(base);
+    return probe;
 }
 
 PanelChoice ChoosePanelPort(std::string_view savedText, const std::function<bool(std::uint16_t)>& answers)

@@ -16,6 +16,16 @@ namespace port {
 // register, 0x00 to the control register, and the data register must read 0xAA.
 bool AnswersDetectionTest(std::uint16_t base);
 
+// That test with what the port held before it: the data register and the control lines (bits 6
+// and 7 read high and drive nothing, so they are left out), read first, for the caller to give
+// back. The panel, --ports and --loopback all probe through it.
+struct Probe {
+    bool answers = false;
+    std::uint8_t data = 0;
+    std::uint8_t control = 0;
+};
+Probe ProbePort(std::uint16_t base);
+
 struct PanelChoice {
     enum class Why {
         Saved,          // config.ovm names a candidate that answered

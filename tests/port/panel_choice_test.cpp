@@ -79,4 +79,26 @@ TEST(PanelChoice, DetectionTestIsThePanelsWriteWriteRead)
     EXPECT_EQ(io::PortLabel(0xD010), "0xD010");
 }
 
+// The one probe: what the port held is read before the test writes, control without the two
+// bits that read high and drive nothing; a port with nothing behind it answers no.
+TEST(PanelChoice, TheProbeReadsWhatWasThereBeforeItWrites)
+{
+    io::SimulatedPort sim({0x378});
+    sim.Out(0x378, 0x5A);
+    sim.Out(0x37A, 0x07);  // data lines driven, so that the data register reads back its latch
+    io::RecordingBus rec(sim);
+    port::InstallBus(&rec);
+    const port::Probe found = port::ProbePort(0x378);
+    const port::Probe nothing = port::ProbePort(0x300);
+    port::InstallBus(nullptr);
+    EXPECT_TRUE(found.answers);
+    EXPECT_EQ(found.data, 0x5A);
+    EXPECT_EQ(found.control, 0x07);
+    EXPECT_FALSE(nothing.answers);
+    using A = io::Access;
+    const std::vector<A> first(rec.Log().begin(), rec.Log().begin() + 3);
+    EXPECT_EQ(first, (std::vector<A>{{A::Kind::Read, 0x378, 0x5A}, {A::Kind::Read, 0x37A, 0xC7},
+                                     {A::Kind::Write, 0x378, 0xAA}}));
+}
+
 }  // namespace
