@@ -3,8 +3,8 @@
 # make_workdir [VARIABLE...]: sets `work` to a new private directory and, on exit, ends the
 # processes whose pids the named variables hold then (those still empty are passed over), waits
 # for them and removes the directory. A script that starts a server sets its variable later.
-# Every program the script starts gets a home, a runtime directory and a session bus of its own
-# (see private_environment).
+# Every program the script starts gets a home and a runtime directory of its own, and no session
+# bus of the desktop's (see private_environment).
 make_workdir() {
   work=$(mktemp -d)
   _workdir_pid_vars=("$@")
