@@ -145,6 +145,7 @@ public:
         EXPECT_EQ(base, kBase);
         return ++yields == 3;
     }
+    std::string LentTo(std::uint16_t) const override { return "lp0"; }
     int yields = 0;
 
 private:
@@ -168,6 +169,9 @@ TEST_F(Recording, APortLentToAnotherDriverIsAGapHoweverShort)
     ASSERT_TRUE(sink.events[0].gap);
     EXPECT_EQ(sink.events[0].gap->from, 30us);
     EXPECT_TRUE(sink.events[0].gap->lent);
+    // Who had it, as the bus names it, on the gap and in the summary.
+    EXPECT_EQ(sink.events[0].gap->holder, "lp0");
+    EXPECT_EQ(progress.lentTo, "lp0");
 }
 
 TEST_F(Recording, AtARateSamplesOnScheduleAndEndsAtTheDuration)
