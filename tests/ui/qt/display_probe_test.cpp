@@ -49,10 +49,11 @@ private:
     std::map<std::string, Var> m_saved;
 };
 
-// Listens on the first X display number from 900 that nothing holds, in the abstract namespace
-// where local X servers listen, and gives it in `number`; -1 if none is free. Display numbers
-// are the machine's, not the test's: fixed ones meet other test runs on a busy machine.
-int ListenOnFreeXDisplay(int& number)
+// Takes the first X display number from 900 that nothing holds, in the abstract namespace where
+// local X servers listen, and gives it in `number`; -1 if none is free. Display numbers are the
+// machine's, not the test's: fixed ones meet other test runs on a busy machine. Unless `listening`,
+// the number is only held: a client is refused at once, as where a server has died.
+int HoldFreeXDisplay(int& number, bool listening)
 {
     for (number = 900; number < 1000; ++number) {
         const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
@@ -63,7 +64,7 @@ int ListenOnFreeXDisplay(int& number)
         addr.sun_family = AF_UNIX;
         path.copy(addr.sun_path + 1, path.size());
         auto len = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + path.size());
-        if (bind(fd, reinterpret_cast<sockaddr*>(&addr), len) == 0 && listen(fd, 16) == 0)
+        if (bind(fd, reinterpret_cast<sockaddr*>(&addr), len) == 0 && (!listening || listen(fd, 16) == 0))
             return fd;
         close(fd);
     }
@@ -71,15 +72,30 @@ int ListenOnFreeXDisplay(int& number)
     return -1;
 }
 
-// A display number with no server behind it, found free just now.
-std::string UnusedXDisplay()
+int ListenOnFreeXDisplay(int& number)
 {
-    int number = -1;
-    int fd = ListenOnFreeXDisplay(number);
-    if (fd >= 0)
-        close(fd);
-    return ":" + std::to_string(number);
+    return HoldFreeXDisplay(number, true);
 }
+
+// A display number with no server behind it, held for the object's life so that a test running
+// beside this one cannot start a server there between the check and its answer.
+class DeadXDisplay {
+public:
+    DeadXDisplay() : m_fd(HoldFreeXDisplay(m_number, false)) {}
+    ~DeadXDisplay()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    DeadXDisplay(const DeadXDisplay&) = delete;
+    DeadXDisplay& operator=(const DeadXDisplay&) = delete;
+    bool Ok() const { return m_fd >= 0; }
+    std::string Display() const { return ":" + std::to_string(m_number); }
+
+private:
+    int m_number = -1;
+    int m_fd = -1;
+};
 
 // A local socket that accepts connections into its queue and never says a word, as a server
 // that hangs would; `abstract` puts it in the abstract namespace, leaving no file.
@@ -159,7 +175,9 @@ TEST(DisplayProbeTest, ChoosesAPlatformQtCanOpenOrSaysWhyNot)
     SilentListener silentX;
     ASSERT_TRUE(silentX.Ok());
     const std::string silent = silentX.Display();
-    const std::string dead = UnusedXDisplay();
+    DeadXDisplay deadX;
+    ASSERT_TRUE(deadX.Ok());
+    const std::string dead = deadX.Display();
     SilentListener silentWayland((runtime / "wl-silent").string(), false);
     ASSERT_TRUE(silentWayland.Ok());
     DeadSocket(runtime / "wl-dead");
