@@ -76,11 +76,14 @@ void ChangeRing::CopyTo(Picture& picture) const
 {
     const std::chrono::nanoseconds now = Now();
     std::size_t dropped = 0;
+    bool fresh = false;
+    std::uint64_t indexed = 0;  // the first change the index lacks
     {
         std::lock_guard lock(m_mutex);
         const bool continues = picture.begun && picture.recording == m_recording && picture.EndSeq() >= m_firstSeq &&
                                picture.firstSeq <= m_firstSeq;
         if (!continues) {
+            fresh = true;
             picture.events.clear();
             picture.events.reserve(m_events.size());
             picture.firstSeq = m_firstSeq;
@@ -92,12 +95,20 @@ void ChangeRing::CopyTo(Picture& picture) const
         picture.start = m_start;
         picture.from = m_from;
         picture.now = std::max(now, m_last);
-        for (std::uint64_t seq = std::max(picture.EndSeq(), m_firstSeq); seq < m_firstSeq + m_count; ++seq)
+        indexed = std::max(picture.EndSeq(), m_firstSeq);
+        for (std::uint64_t seq = indexed; seq < m_firstSeq + m_count; ++seq)
             picture.events.push_back(m_events[(m_head + (seq - m_firstSeq)) % m_events.size()]);
     }
-    // What the ring has dropped since goes from the front, outside the lock.
+    // What the ring has dropped since goes from the front, and the index takes what is new,
+    // both outside the lock.
     picture.events.erase(picture.events.begin(), picture.events.begin() + static_cast<std::ptrdiff_t>(dropped));
     picture.firstSeq += dropped;
+    if (fresh)
+        picture.index.Clear(picture.start);
+    else
+        picture.index.DropBefore(picture.firstSeq);
+    for (std::uint64_t seq = indexed; seq < picture.EndSeq(); ++seq)
+        picture.index.Append(picture.Numbered(seq), seq);
 }
 
 }  // namespace live

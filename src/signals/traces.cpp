@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace live {
 
@@ -20,9 +21,26 @@ std::chrono::nanoseconds Window::TimeAt(double x, int width) const
 
 namespace {
 
-// Stretches of value(registers) across the part of the window the picture knows.
+// The first of [first, last) for which pred fails, pred holding for *first: steps out by
+// doubling, then halves, so a short run costs a few steps and a long one its logarithm.
+template <class It, class Pred>
+It EndOfRun(It first, It last, Pred pred)
+{
+    std::ptrdiff_t step = 1;
+    It lo = first;
+    while (last - lo > step && pred(*(lo + step))) {
+        lo += step;
+        step *= 2;
+    }
+    return std::partition_point(lo + 1, last - lo > step ? lo + step : last, pred);
+}
+
+// Stretches of value(registers) across the part of the window the picture knows, from the
+// lane's own edges (the changes that move value): each column with an edge is found by
+// halving, so the cost follows the columns drawn, not the changes held.
 template <class Value>
-std::vector<Stretch> Stretches(const Picture& picture, Window window, int width, Value value)
+std::vector<Stretch> Stretches(const Picture& picture, std::span<const std::uint64_t> edges, Window window, int width,
+                               Value value)
 {
     std::vector<Stretch> out;
     const std::chrono::nanoseconds t0 = std::max(window.from, picture.from);
@@ -41,30 +59,24 @@ std::vector<Stretch> Stretches(const Picture& picture, Window window, int width,
         else
             out.push_back(open);
     };
-    const auto columnOf = [&](std::chrono::nanoseconds t) { return std::clamp(window.X(t, width), 0, std::max(right - 1, 0)); };
-    std::uint8_t current = open.value;
-    for (std::size_t i = picture.FirstAfter(t0); i < picture.events.size() && picture.events[i].time < t1;) {
-        // All the edges of this line in one column.
-        const int column = columnOf(picture.events[i].time);
-        int edges = 0;
-        for (; i < picture.events.size() && picture.events[i].time < t1 && columnOf(picture.events[i].time) <= column;
-             ++i) {
-            const std::uint8_t next = value(picture.events[i].after);
-            if (next != current) {
-                ++edges;
-                current = next;
-            }
-        }
-        if (edges == 0)
-            continue;
+    const auto timeOf = [&](std::uint64_t seq) { return picture.Numbered(seq).time; };
+    const auto columnOf = [&](std::uint64_t seq) { return std::clamp(window.X(timeOf(seq), width), 0, std::max(right - 1, 0)); };
+    auto first = std::partition_point(edges.begin(), edges.end(), [&](std::uint64_t seq) { return timeOf(seq) <= t0; });
+    const auto last = std::partition_point(first, edges.end(), [&](std::uint64_t seq) { return timeOf(seq) < t1; });
+    while (first != last) {
+        // All the edges of this lane in one column.
+        const int column = columnOf(*first);
+        const auto next = EndOfRun(first, last, [&](std::uint64_t seq) { return columnOf(seq) <= column; });
+        const std::uint8_t current = value(picture.Numbered(*(next - 1)).after);
         close(column);
-        if (edges == 1) {
+        if (next - first == 1) {
             open = {column, 0, false, current};
         } else {
             open = {column, 0, true, current};
-            close(column + 1);
+            close(std::min(column + 1, right));  // never past the time known
             open = {column + 1, 0, false, current};
         }
+        first = next;
     }
     close(right);
     return out;
@@ -74,13 +86,14 @@ std::vector<Stretch> Stretches(const Picture& picture, Window window, int width,
 
 std::vector<Stretch> LineStretches(const Picture& picture, const Row& row, Window window, int width)
 {
-    return Stretches(picture, window, width,
+    return Stretches(picture, picture.index.Edges(EdgeIndex::LaneOf(*row.line)), window, width,
                      [&row](const record::Registers& regs) { return static_cast<std::uint8_t>(High(row, regs)); });
 }
 
 std::vector<Stretch> DataStretches(const Picture& picture, Window window, int width)
 {
-    return Stretches(picture, window, width, [](const record::Registers& regs) { return regs.data; });
+    return Stretches(picture, picture.index.Edges(EdgeIndex::kDataLane), window, width,
+                     [](const record::Registers& regs) { return regs.data; });
 }
 
 std::vector<GapMark> GapMarks(const Picture& picture, Window window, int width)
@@ -88,10 +101,11 @@ std::vector<GapMark> GapMarks(const Picture& picture, Window window, int width)
     std::vector<GapMark> out;
     if (width <= 0)
         return out;
-    for (std::size_t i = picture.FirstAfter(window.from); i < picture.events.size(); ++i) {
-        const record::Event& event = picture.events[i];
-        if (!event.gap)
-            continue;
+    const std::span<const std::uint64_t> gaps = picture.index.Gaps();
+    const auto first = std::partition_point(gaps.begin(), gaps.end(),
+                                            [&](std::uint64_t seq) { return picture.Numbered(seq).time <= window.from; });
+    for (auto it = first; it != gaps.end(); ++it) {
+        const record::Event& event = picture.Numbered(*it);
         if (event.gap->from >= window.End())
             break;  // events are in time order, and so are the gaps they end
         GapMark mark{std::clamp(window.X(event.gap->from, width), 0, width),

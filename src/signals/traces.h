@@ -1,7 +1,8 @@
 // What to draw of a window of time at a given width (pixels or terminal columns): per line the
 // stretches at each level, the data byte's stretches and the gaps. Several edges that fall in one
 // column become one "many edges" stretch, so the result is bounded by the width, however many
-// changes the window holds.
+// changes the window holds. The edges are found in the picture's index (edge_index.h), so the
+// cost too follows the width rather than the changes.
 #pragma once
 
 #include "signals/picture.h"
