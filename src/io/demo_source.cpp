@@ -8,11 +8,16 @@ namespace {
 using namespace std::chrono_literals;
 using std::chrono::nanoseconds;
 
-// Within each cycle: the byte is written, then strobed 1 us long; the printer raises Busy half a
-// microsecond into the strobe, pulses nAck low 5 us and lowers Busy with nAck's rise.
+// Within each cycle: the byte is written, then strobed; the printer raises Busy during the
+// strobe, takes the byte for a while, pulses nAck low and lowers Busy with nAck's rise. Real
+// strobes and acknowledges last microseconds; these last long enough that a view sampling every
+// 50 us catches each several times and shows them in order.
 constexpr nanoseconds kByteAt = 29ms;
 constexpr nanoseconds kStrobeAt = 30ms;
-constexpr nanoseconds kStrobeWidth = 1us;
+constexpr nanoseconds kStrobeWidth = 200us;
+constexpr nanoseconds kBusyAfter = 100us;  // after the strobe's fall
+constexpr nanoseconds kAckAt = 2300us;     // after the strobe's fall
+constexpr nanoseconds kAckWidth = 200us;
 
 nanoseconds InCycle(nanoseconds t)
 {
@@ -35,8 +40,8 @@ bool StrobeLow(nanoseconds t)
 const std::vector<Waveform>& Inputs()
 {
     static const std::vector<Waveform> inputs = {
-        {lpt::kBusy, false, {kStrobeAt + 500ns, kStrobeAt + 15us}},
-        {lpt::kAck, true, {kStrobeAt + 10us, kStrobeAt + 15us}},
+        {lpt::kBusy, false, {kStrobeAt + kBusyAfter, kStrobeAt + kAckAt + kAckWidth}},
+        {lpt::kAck, true, {kStrobeAt + kAckAt, kStrobeAt + kAckAt + kAckWidth}},
         // The switch to ground through a pull-up: bounces when pressed at 10 ms, settles high,
         // bounces again when released at 60 ms.
         {lpt::kPaperEnd, false, {10ms, 10ms + 40us, 10ms + 100us, 10ms + 180us, 10ms + 300us, 60ms, 60ms + 60us,

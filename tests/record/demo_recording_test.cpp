@@ -48,9 +48,9 @@ TEST(DemoRecording, EveryEdgeOfTheTableAndTheGapThatHidesABounce)
         // 'A' written, then strobed; the plug brings nStrobe back on Select.
         {29000us, "D0_pin2", true}, {29000us, "D6_pin8", true},
         {30000us, "nStrobe_pin1", false}, {30000us, "Select_pin13", false},
-        // Busy rose 500 ns into the strobe: seen at the next sample, with the strobe's end.
-        {30001us, "nStrobe_pin1", true}, {30001us, "Busy_pin11", true}, {30001us, "Select_pin13", true},
-        {30010us, "nAck_pin10", false}, {30015us, "nAck_pin10", true}, {30015us, "Busy_pin11", false},
+        // Busy rises during the strobe; the printer acknowledges and is ready again with nAck's rise.
+        {30100us, "Busy_pin11", true}, {30200us, "nStrobe_pin1", true}, {30200us, "Select_pin13", true},
+        {32300us, "nAck_pin10", false}, {32500us, "nAck_pin10", true}, {32500us, "Busy_pin11", false},
         // Let go at 60 ms: the fall and the bounce back up fall in the gap; the last fall is seen.
         {60150us, "PaperEnd_pin12", false},
         // The 2 ms trigger pulse.
@@ -61,6 +61,45 @@ TEST(DemoRecording, EveryEdgeOfTheTableAndTheGapThatHidesABounce)
     EXPECT_EQ(progress.gaps.count, 1);
     EXPECT_EQ(progress.gaps.total, 110us);
 }
+
+// The Signals view samples every 50 us: whatever the phase of its samples against the demo's
+// cycle, the strobe and each of the printer's answers is seen, in the order the printer gives
+// them, Busy falling with nAck's rise.
+class DemoAtTheViewsRate : public testing::TestWithParam<nanoseconds> {};
+
+TEST_P(DemoAtTheViewsRate, SeesTheStrobeAndEachAnswerInOrder)
+{
+    const nanoseconds phase = GetParam();
+    ScheduleClock clock([phase](std::int64_t i) { return phase + i * 50us; });
+    io::SharedLatches latches{};
+    latches.control = 0x0C;
+    io::SharedSimulatedPort port(latches, 0x378, [&] { return clock.Current(); });
+    port.StartDemo();
+    CaptureSink sink;
+    record::SamplerOptions options;
+    options.duration = 40ms;
+    record::Sampler sampler(port, 0x378, clock, sink, options);
+    const std::atomic<bool> stop{false};
+    sampler.Run(stop);
+
+    std::vector<Edge> printer;
+    for (const Edge& edge : Edges(sink.events))
+        if (edge.wire == "nStrobe_pin1" || edge.wire == "Busy_pin11" || edge.wire == "nAck_pin10")
+            printer.push_back(edge);
+    ASSERT_EQ(printer.size(), 6u) << testing::PrintToString(printer);
+    const std::vector<std::pair<std::string, bool>> order = {{"nStrobe_pin1", false}, {"Busy_pin11", true},
+                                                             {"nStrobe_pin1", true},  {"nAck_pin10", false},
+                                                             {"nAck_pin10", true},    {"Busy_pin11", false}};
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        EXPECT_EQ(std::make_pair(printer[i].wire, printer[i].high), order[i]) << i;
+        if (i > 0 && i < 5) {
+            EXPECT_LT(printer[i - 1].time, printer[i].time) << i << ": in a sample of its own";
+        }
+    }
+    EXPECT_EQ(printer[4].time, printer[5].time);
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, DemoAtTheViewsRate, testing::Values(0us, 1us, 17us, 49us));
 
 // Ten seconds of a quiet port, a sample every 10 us and two hold-ups of 5 ms: the file holds the
 // header, the two gaps and the end, a kilobyte or so.
