@@ -8,8 +8,11 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "io/shared_simulated_port.h"
 #include "io/simulated_port.h"
 #include "qt_harness.h"
+#include "record/sampler.h"
+#include "record/test_clock.h"
 #include "res/resource.h"
 #include "signals/readout.h"
 #include "signals/rows.h"
@@ -107,6 +110,77 @@ TEST_P(DrawnWaveform, EdgesFallOnTheirPixelsAndStaySharp)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, DrawnWaveform, testing::Values(1.0, 1.5, 2.0));
+
+// The demo source on a port of its own, sampled every 50 us as the view samples it, on a test
+// clock: one cycle drawn at 5 ms across, 29.5 to 34.5 ms, where the byte is strobed and the
+// printer answers. Each edge of the strobe, Busy and nAck is a stroke at the column of its time,
+// and each line lies at its level between them.
+TEST(DrawnDemo, TheStrobeAndThePrintersAnswersFallOnTheirColumns)
+{
+    qttest::EnsureApplication();
+    recordtest::ScheduleClock clock([](std::int64_t i) { return i * 50us; });
+    io::SharedLatches latches{};
+    latches.control = 0x0C;
+    io::SharedSimulatedPort port(latches, 0x378, [&] { return clock.Current(); });
+    port.StartDemo();
+    live::ChangeRing ring({10000, std::chrono::minutes(1)});
+    record::SamplerOptions sampling;
+    sampling.duration = 100ms;
+    record::Sampler sampler(port, 0x378, clock, ring, sampling);
+    const std::atomic<bool> stop{false};
+    sampler.Run(stop);
+
+    live::ViewOptions options;
+    options.span = 5ms;
+    live::SignalView view(ring, options);
+    view.Update();
+    view.Pan(-13.1);  // from the newest, 100 ms, back 65.5 ms
+    ASSERT_EQ(view.ShownWindow().from, 29500us);
+    ASSERT_EQ(view.ShownWindow().span, 5ms);
+
+    const QSize size(900, 600);
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    const ui::qt::SignalsLayout layout = ui::qt::LayOut(size, QFontMetrics(QApplication::font(), &image));
+    ui::qt::PaintSignals(painter, view, layout, Paper());
+    painter.end();
+    const int width = layout.traces.width();
+    const auto column = [&](std::chrono::nanoseconds t) {
+        return static_cast<int>((t - 29500us).count() * width / std::chrono::nanoseconds(5ms).count());
+    };
+    const auto ink = [&](int x, int y) { return image.pixelColor(layout.traces.left() + x, y) == Qt::black; };
+    std::vector<int> ticks;
+    for (const live::Tick& tick : live::Ticks(view.ShownWindow(), width, 90, view.Origin()))
+        ticks.push_back(tick.x);
+
+    struct Line {
+        const char* name;
+        bool highFirst;
+        std::vector<std::chrono::nanoseconds> edges;
+    };
+    for (const Line& line : {Line{"Strobe", true, {30000us, 30200us}}, Line{"Busy", false, {30100us, 32500us}},
+                             Line{"Ack", true, {32300us, 32500us}}}) {
+        std::size_t row = 0;
+        while (live::Rows()[row].line->name != line.name)
+            ++row;
+        const int r = static_cast<int>(row);
+        std::vector<int> xs;
+        for (std::chrono::nanoseconds t : line.edges)
+            xs.push_back(column(t));
+        for (int x : xs)
+            EXPECT_TRUE(ink(x, (layout.HighY(r) + layout.LowY(r)) / 2)) << line.name << ": no edge at " << x;
+        for (int x = 2; x < width - 2; x += 3) {
+            const auto near = [x](int at) { return std::abs(x - at) <= 1; };
+            if (std::any_of(xs.begin(), xs.end(), near) || std::any_of(ticks.begin(), ticks.end(), near))
+                continue;
+            const auto passed = std::count_if(xs.begin(), xs.end(), [x](int at) { return at < x; });
+            const bool high = line.highFirst != (passed % 2 == 1);
+            EXPECT_EQ(ink(x, layout.HighY(r)), high) << line.name << " at x " << x;
+            EXPECT_EQ(ink(x, layout.LowY(r)), !high) << line.name << " at x " << x;
+            EXPECT_FALSE(ink(x, (layout.HighY(r) + layout.LowY(r)) / 2)) << line.name << ": a stroke at x " << x;
+        }
+    }
+}
 
 // The panel as the window model holds it: just the base address list the view follows.
 afx::Window PanelOn(const char* base)
