@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Reads the running vellix through the AT-SPI bus, as a screen reader does, and checks what it
 would hear: names and roles, the labels of the fields, the group of each control, the checked
-state of a bit button after a click, the dialogs, and the system menu. One table per concern.
+state of a bit button after a click, the dialogs, the system menu and the Signals window's cursor
+readout. One table per concern.
 Usage: accessibility_probe.py  (DISPLAY and the session bus are set up by the caller)"""
 import re
 import subprocess
@@ -210,6 +211,18 @@ about = wait_for(window_named("About"), "the about box", 10)
 check(role(about) == "dialog", "the about box is a dialog (%s)" % role(about))
 key("Escape")
 wait_for(lambda: not window_named("About")(), "the about box closing", 10)
+
+print("== the Signals window's cursor readout")
+key("F2")
+signals = wait_for(window_named("Signals"), "the Signals window", 10)
+key("space")  # hold the picture, so that the cursor stays where it is put
+key("a")      # cursor A, mid-window
+heard_readout = wait_for(lambda: "Cursor A at " in signals.description and signals.description, "cursor A in the readout",
+                         10)
+check("Paused" in heard_readout, "the readout says the picture is held: %r" % heard_readout)
+check(re.search(r"Strobe \(1\) (high|low)", heard_readout) is not None,
+      "the readout gives each line's level at the cursor: %r" % heard_readout)
+key("Escape")
 
 print("PASS" if not failures else "%d failed" % len(failures))
 sys.exit(1 if failures else 0)
