@@ -19,22 +19,27 @@ namespace {
 using namespace recordtest;
 using std::chrono::nanoseconds;
 
+// The demo on a port of the test's own, from time 0 of the clock, sampled when the clock says.
+record::Progress RecordDemo(ScheduleClock& clock, record::SamplerOptions options, CaptureSink& sink)
+{
+    io::SharedLatches latches{};
+    latches.control = 0x0C;
+    io::SharedSimulatedPort port(latches, 0x378, [&] { return clock.Current(); });
+    port.StartDemo();
+    record::Sampler sampler(port, 0x378, clock, sink, options);
+    const std::atomic<bool> stop{false};
+    return sampler.Run(stop);
+}
 
 TEST(DemoRecording, EveryEdgeOfTheTableAndTheGapThatHidesABounce)
 {
     // A sample every microsecond but none from 59.99 ms to 60.1 ms, where the switch is let go.
     ScheduleClock clock([](std::int64_t i) { return i <= 59990 ? i * 1us : 60100us + (i - 59991) * 1us; });
-    io::SharedLatches latches{};
-    latches.control = 0x0C;
-    io::SharedSimulatedPort port(latches, 0x378, [&] { return clock.Current(); });
-    port.StartDemo();
     CaptureSink sink;
     record::SamplerOptions options;
     options.duration = 100ms;
     options.gapFloor = 100us;
-    record::Sampler sampler(port, 0x378, clock, sink, options);
-    const std::atomic<bool> stop{false};
-    const record::Progress progress = sampler.Run(stop);
+    const record::Progress progress = RecordDemo(clock, options, sink);
 
     const std::vector<Edge> edges = Edges(sink.events);
     std::vector<std::pair<nanoseconds, nanoseconds>> gaps;
@@ -70,17 +75,12 @@ class DemoAtTheViewsRate : public testing::TestWithParam<nanoseconds> {};
 TEST_P(DemoAtTheViewsRate, SeesTheStrobeAndEachAnswerInOrder)
 {
     const nanoseconds phase = GetParam();
-    ScheduleClock clock([phase](std::int64_t i) { return phase + i * 50us; });
-    io::SharedLatches latches{};
-    latches.control = 0x0C;
-    io::SharedSimulatedPort port(latches, 0x378, [&] { return clock.Current(); });
-    port.StartDemo();
+    // The demo starts at the first sample; the rest fall `phase` off the demo's 50 us grid.
+    ScheduleClock clock([phase](std::int64_t i) { return i == 0 ? 0us : phase + i * 50us; });
     CaptureSink sink;
     record::SamplerOptions options;
     options.duration = 40ms;
-    record::Sampler sampler(port, 0x378, clock, sink, options);
-    const std::atomic<bool> stop{false};
-    sampler.Run(stop);
+    RecordDemo(clock, options, sink);
 
     std::vector<Edge> printer;
     for (const Edge& edge : Edges(sink.events))
