@@ -27,9 +27,9 @@ constexpr bool kPortInstructions = true;
 constexpr bool kPortInstructions = false;
 #endif
 
-// Per legacy base: 0 if ioperm granted its range, else the errno. Only the legacy bases are
-// asked for: a card the kernel knows is left to its driver, through ppdev, which mediates every
-// access. Each range is asked for on its own, so that a refusal of one leaves the others usable.
+// Per legacy base: 0 if ioperm granted its range, else the errno. A card the kernel knows is left
+// to its driver, through ppdev, which mediates every access (but see RequestCardRanges). Each
+// range is asked for on its own, so that a refusal of one leaves the others usable.
 // The range of the extended control register is asked for beside each granted one, to read the
 // chip's mode (it is never written): ecp holds the bases where that was granted too.
 std::map<std::uint16_t, int> RequestLegacyRanges(SystemCalls& sys, std::vector<std::uint16_t>& ecp)
@@ -41,6 +41,20 @@ std::map<std::uint16_t, int> RequestLegacyRanges(SystemCalls& sys, std::vector<s
             ecp.push_back(base);
     }
     return errors;
+}
+
+// For a command that only reads: the range of each card's base the kernel knows, added to direct
+// where ioperm grants it. Reads never disturb a port, and through ppdev an observer could not read
+// a port that another program holds. ioperm reaches any port number (since Linux 2.6.8), so iopl,
+// which would open every port at once, is never needed. A refusal leaves the card to ppdev, whose
+// words then say what is in the way.
+void RequestCardRanges(SystemCalls& sys, const std::vector<KernelPort>& kernel, std::map<std::uint16_t, int>& direct)
+{
+    if (!kPortInstructions)
+        return;
+    for (const KernelPort& port : kernel)
+        if (!IsLegacyBase(port.base) && sys.IoPerm(port.base, kRegistersPerPort, true) == 0)
+            direct[port.base] = 0;
 }
 
 std::string SystemReason(const std::string& step, int error)
@@ -236,15 +250,18 @@ BusChoice ChooseBus(SystemCalls& sys, const ChooseOptions& options)
     reaching.wasRoot = sys.GetIdentity().effectiveUid == 0;
     std::vector<std::uint16_t> ecp;
     reaching.direct = RequestLegacyRanges(sys, ecp);
+    BusChoice choice;
+    // Read while the cards' ranges can still be asked for: the same list for any user.
+    const std::vector<KernelPort> kernel = FindKernelPorts(sys, &choice.survey.unusable);
+    if (options.readsOnly)
+        RequestCardRanges(sys, kernel, reaching.direct);
     if (options.whilePrivileged)
         options.whilePrivileged(sys);
 
     // The port permission outlives this; the right to open any file as someone else must not.
     GiveUpPrivileges(sys);
 
-    BusChoice choice;
     reaching.lockdown = choice.survey.lockdown = ReadLockdown(sys);
-    const std::vector<KernelPort> kernel = FindKernelPorts(sys, &choice.survey.unusable);
     std::vector<std::uint16_t> kernelBases;
     for (const KernelPort& port : kernel)
         kernelBases.push_back(port.base);
