@@ -86,14 +86,9 @@ std::string DirectFix(int error, bool wasRoot, const std::string& lockdown)
 // the system would call "Interrupted system call": the user needs to hear who is in the way.
 std::string PpdevReason(const PpdevClaim& claim, const std::string& holder)
 {
-    if (claim.Busy() && !holder.empty()) {
-        // The kernel names the holder by its driver and number: lp0 is the printer driver.
-        const std::string who = holder.rfind("lp", 0) == 0      ? " (the printer driver: a print job)"
-                                : holder.rfind("ppdev", 0) == 0 ? " (another program, through ppdev)"
-                                                                : "";
-        return claim.step + ": busy: " + holder + who + " held the port for " + std::to_string(kClaimDeadline.count()) +
-               " s";
-    }
+    if (claim.Busy() && !holder.empty())
+        return claim.step + ": busy: " + DescribeHolder(holder) + " held the port for " +
+               std::to_string(kClaimDeadline.count()) + " s";
     if (claim.Busy())
         return claim.step + ": busy: another program or a print job held the port for " +
                std::to_string(kClaimDeadline.count()) + " s";
@@ -182,12 +177,15 @@ void Reach(SurveyedPort& port, const Reaching& r, SystemCalls& sys, std::vector<
         port.fix = PpdevFix(refused);
         return;
     }
-    const bool beside = r.use == Use::Signals && !RegisteredDrivers(sys, port.device).empty();
+    const std::vector<std::string> others =
+        r.use == Use::Signals ? RegisteredDrivers(sys, port.device) : std::vector<std::string>{};
+    const bool beside = !others.empty();
     const PpdevClaim taken =
         ClaimPpdevPort(sys, port.device, r.use == Use::Signals ? ClaimKind::Shared : ClaimKind::ExclusiveFirst);
     if (taken.fd >= 0) {
         port.claimTaken = true;
         port.way = (r.use == Use::Signals ? beside : taken.shared) ? Way::SharedPpdev : Way::Ppdev;
+        port.sharedWith = others;
         claimed.push_back({port.base, taken.fd, port.device, taken.shared});
         return;
     }

@@ -588,6 +588,23 @@ TEST(ChooseBus, ACommandsClaimOfAHeldPortNamesTheHolder)
     EXPECT_TRUE(choice.warnings.empty());
 }
 
+// A command's shared claim beside another program's records who that is, as the kernel names it,
+// so that the command can say beside whom it reads.
+TEST(ChooseBus, ACommandsSharedClaimRecordsWhoElseIsRegistered)
+{
+    FakeSystemCalls sys;
+    sys.iopermError = EPERM;
+    sys.AddLinuxPort(0, 0x378, 6);
+    sys.directories["/proc/sys/dev/parport/parport0/devices"] = {"ppdev0", "active"};
+    io::ChooseOptions options;
+    options.use = io::Use::Signals;
+    options.claimOnly = [](const io::PortSurvey&) -> std::optional<std::uint16_t> { return 0x378; };
+    const io::BusChoice choice = io::ChooseBus(sys, options);
+    const io::SurveyedPort& port = choice.survey.ports[2];
+    EXPECT_EQ(port.way, Way::SharedPpdev);
+    EXPECT_EQ(port.sharedWith, std::vector<std::string>{"ppdev0"});
+}
+
 // Direct I/O reads each port before anything else: an address with nothing behind it is said to
 // be one, and one that answers is not.
 TEST(ChooseBus, DirectIoReadsEachPortFirstAndSaysWhereNothingAnswers)

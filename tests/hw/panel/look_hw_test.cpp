@@ -132,10 +132,11 @@ TEST_P(QemuHeldPort, RootRecordsItDirectlyWhileAUsersProgramKeepsItsClaim)
         << "each byte once, in order, and nothing else after the first";
 
     // A user's recording can only claim the port through ppdev: the kernel lets its shared claim
-    // through beside the program's (both are named ppdev0, so no name tells them apart), and it
-    // reads the program's last byte without disturbing it.
+    // through beside the program's, which it names as the kernel does, and it reads the program's
+    // last byte without disturbing it.
     EXPECT_EQ(guest.Run(4).exitCode, 0) << Errors(guest, 4);
-    EXPECT_THAT(guest.Run(4).err, Contains(HasSubstr("recording " + label + " through ppdev (/dev/parport0")))
+    EXPECT_THAT(guest.Run(4).err, Contains(HasSubstr("recording " + label + " through ppdev (/dev/parport0, beside "
+                                                     "ppdev0 (another program, through ppdev))")))
         << Errors(guest, 4);
     EXPECT_THAT(DataBytes(guest.Run(4).out), ::testing::ElementsAre(0xA5));
     EXPECT_EQ(guest.Run(5).exitCode, 0) << Errors(guest, 5);
