@@ -259,6 +259,8 @@ int RunSignalCommand(const Program& program, const CommandLine& command, std::FI
         const std::string saved = config::ReadSavedText().Str();
         io::ChooseOptions choose;
         choose.use = io::Use::Signals;
+        choose.readsOnly = command.action == Action::Record || command.action == Action::Watch ||
+                           command.action == Action::Read || command.action == Action::Wait;
         if (command.action == Action::Record || command.action == Action::Watch || command.action == Action::Pulse)
             choose.whilePrivileged = [&](io::SystemCalls& sys) { AskForPriority(sys, command, priority); };
         // Only the port worked on is claimed: the target is chosen from what the survey read

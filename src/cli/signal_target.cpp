@@ -1,6 +1,7 @@
 #include "cli/signal_target.h"
 
 #include "io/candidate_ports.h"
+#include "io/port_facts.h"
 
 namespace cli {
 namespace {
@@ -8,6 +9,17 @@ namespace {
 bool Reached(const io::SurveyedPort* port)
 {
     return port != nullptr && port->way != io::Way::None;
+}
+
+// Who the claim was taken beside: the printer driver, or the others by the kernel's names, so that
+// a user sees which program holds the port too.
+std::string Beside(const io::SurveyedPort& port)
+{
+    std::string others;
+    for (const std::string& name : port.sharedWith)
+        if (!io::IsPrinterDriver(name))
+            others += (others.empty() ? "" : ", ") + io::DescribeHolder(name);
+    return others.empty() ? "the printer driver" : others;
 }
 
 std::string Through(const io::SurveyedPort& port)
@@ -18,7 +30,7 @@ std::string Through(const io::SurveyedPort& port)
     case io::Way::Ppdev:
         return port.label + " through ppdev (" + port.device + ")";
     case io::Way::SharedPpdev:
-        return port.label + " through ppdev (" + port.device + ", beside the printer driver)";
+        return port.label + " through ppdev (" + port.device + ", beside " + Beside(port) + ")";
     case io::Way::None:
         break;
     }

@@ -27,9 +27,9 @@ constexpr bool kPortInstructions = true;
 constexpr bool kPortInstructions = false;
 #endif
 
-// Per legacy base: 0 if ioperm granted its range, else the errno. Only the legacy bases are
-// asked for: a card the kernel knows is left to its driver, through ppdev, which mediates every
-// access. Each range is asked for on its own, so that a refusal of one leaves the others usable.
+// Per legacy base: 0 if ioperm granted its range, else the errno. A card the kernel knows is left
+// to its driver, through ppdev, which mediates every access (but see RequestCardRanges). Each
+// range is asked for on its own, so that a refusal of one leaves the others usable.
 // The range of the extended control register is asked for beside each granted one, to read the
 // chip's mode (it is never written): ecp holds the bases where that was granted too.
 std::map<std::uint16_t, int> RequestLegacyRanges(SystemCalls& sys, std::vector<std::uint16_t>& ecp)
@@ -41,6 +41,20 @@ std::map<std::uint16_t, int> RequestLegacyRanges(SystemCalls& sys, std::vector<s
             ecp.push_back(base);
     }
     return errors;
+}
+
+// For a command that only reads: the range of each card's base the kernel knows, added to direct
+// where ioperm grants it. Reads never disturb a port, and through ppdev an observer could not read
+// a port that another program holds. ioperm reaches any port number (since Linux 2.6.8), so iopl,
+// which would open every port at once, is never needed. A refusal leaves the card to ppdev, whose
+// words then say what is in the way.
+void RequestCardRanges(SystemCalls& sys, const std::vector<KernelPort>& kernel, std::map<std::uint16_t, int>& direct)
+{
+    if (!kPortInstructions)
+        return;
+    for (const KernelPort& port : kernel)
+        if (!IsLegacyBase(port.base) && sys.IoPerm(port.base, kRegistersPerPort, true) == 0)
+            direct[port.base] = 0;
 }
 
 std::string SystemReason(const std::string& step, int error)
@@ -72,14 +86,9 @@ std::string DirectFix(int error, bool wasRoot, const std::string& lockdown)
 // the system would call "Interrupted system call": the user needs to hear who is in the way.
 std::string PpdevReason(const PpdevClaim& claim, const std::string& holder)
 {
-    if (claim.Busy() && !holder.empty()) {
-        // The kernel names the holder by its driver and number: lp0 is the printer driver.
-        const std::string who = holder.rfind("lp", 0) == 0      ? " (the printer driver: a print job)"
-                                : holder.rfind("ppdev", 0) == 0 ? " (another program, through ppdev)"
-                                                                : "";
-        return claim.step + ": busy: " + holder + who + " held the port for " + std::to_string(kClaimDeadline.count()) +
-               " s";
-    }
+    if (claim.Busy() && !holder.empty())
+        return claim.step + ": busy: " + DescribeHolder(holder) + " held the port for " +
+               std::to_string(kClaimDeadline.count()) + " s";
     if (claim.Busy())
         return claim.step + ": busy: another program or a print job held the port for " +
                std::to_string(kClaimDeadline.count()) + " s";
@@ -168,12 +177,15 @@ void Reach(SurveyedPort& port, const Reaching& r, SystemCalls& sys, std::vector<
         port.fix = PpdevFix(refused);
         return;
     }
-    const bool beside = r.use == Use::Signals && !RegisteredDrivers(sys, port.device).empty();
+    const std::vector<std::string> others =
+        r.use == Use::Signals ? RegisteredDrivers(sys, port.device) : std::vector<std::string>{};
+    const bool beside = !others.empty();
     const PpdevClaim taken =
         ClaimPpdevPort(sys, port.device, r.use == Use::Signals ? ClaimKind::Shared : ClaimKind::ExclusiveFirst);
     if (taken.fd >= 0) {
         port.claimTaken = true;
         port.way = (r.use == Use::Signals ? beside : taken.shared) ? Way::SharedPpdev : Way::Ppdev;
+        port.sharedWith = others;
         claimed.push_back({port.base, taken.fd, port.device, taken.shared});
         return;
     }
@@ -236,15 +248,18 @@ BusChoice ChooseBus(SystemCalls& sys, const ChooseOptions& options)
     reaching.wasRoot = sys.GetIdentity().effectiveUid == 0;
     std::vector<std::uint16_t> ecp;
     reaching.direct = RequestLegacyRanges(sys, ecp);
+    BusChoice choice;
+    // Read while the cards' ranges can still be asked for: the same list for any user.
+    const std::vector<KernelPort> kernel = FindKernelPorts(sys, &choice.survey.unusable);
+    if (options.readsOnly)
+        RequestCardRanges(sys, kernel, reaching.direct);
     if (options.whilePrivileged)
         options.whilePrivileged(sys);
 
     // The port permission outlives this; the right to open any file as someone else must not.
     GiveUpPrivileges(sys);
 
-    BusChoice choice;
     reaching.lockdown = choice.survey.lockdown = ReadLockdown(sys);
-    const std::vector<KernelPort> kernel = FindKernelPorts(sys, &choice.survey.unusable);
     std::vector<std::uint16_t> kernelBases;
     for (const KernelPort& port : kernel)
         kernelBases.push_back(port.base);

@@ -38,6 +38,10 @@ struct ChooseOptions {
     // kernel has it, since each claim loads the kernel's own lines into the port. Unset: every
     // port the kernel knows is claimed, as the panel probes them all.
     std::function<std::optional<std::uint16_t>(const PortSurvey&)> claimOnly;
+    // The command only reads (--read, --watch, --record, --wait): where direct I/O is allowed it
+    // reaches a card's base as well as the legacy ones, so that a program holding the port through
+    // the kernel keeps its claim and the reading has no gap. Writers leave a card to its driver.
+    bool readsOnly = false;
 };
 
 struct BusChoice {
@@ -53,12 +57,14 @@ struct BusChoice {
 };
 
 // The candidates are the legacy bases and every base the kernel reports. A legacy base is reached
-// by direct I/O if ioperm grants its range (asked for each range on its own, never iopl); any
-// port the kernel knows is otherwise reached by ppdev, claimed exclusively or, beside the printer
+// by direct I/O if ioperm grants its range (asked for each range on its own, never iopl), and so
+// is a card's base for a command that only reads; any port the kernel knows is otherwise reached
+// by ppdev, claimed exclusively or, beside the printer
 // driver, shared; where direct I/O reaches a port the kernel knows, the kernel's claim on it is
 // held all the same, so that a print job waits for us. The survey also records each port's modes
 // (the kernel's list, or the ECR of a legacy base, only read), the PCI cards and lockdown. Raised
-// IDs and every capability are given up after the ioperm calls and before any file is opened; if
+// IDs and every capability are given up after the ioperm calls and before any file is opened (only
+// the kernel's list of ports in /proc is read before, to know the cards' bases); if
 // that fails it throws std::system_error rather than go on with them; so too when only the
 // simulated port is asked for.
 // sys must outlive the bus.

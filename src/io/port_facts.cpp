@@ -109,6 +109,20 @@ std::vector<PciCard> FindPciCards(SystemCalls& sys)
     return cards;
 }
 
+bool IsPrinterDriver(const std::string& name)
+{
+    return name.rfind("lp", 0) == 0;
+}
+
+std::string DescribeHolder(const std::string& name)
+{
+    if (IsPrinterDriver(name))
+        return name + " (the printer driver: a print job)";
+    if (name.rfind("ppdev", 0) == 0)
+        return name + " (another program, through ppdev)";
+    return name;
+}
+
 std::string PortHolder(SystemCalls& sys, const std::string& device)
 {
     const std::string active = FirstLine(sys.ReadTextFile(ProcDirectory(device) + "/devices/active"));

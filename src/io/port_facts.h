@@ -29,6 +29,12 @@ std::vector<PciCard> FindPciCards(SystemCalls& sys);
 // Who holds "/dev/parportN" as the kernel names it ("lp0", "ppdev0"); empty if nobody or unknown.
 std::string PortHolder(SystemCalls& sys, const std::string& device);
 
+// Whether a driver, as the kernel names it, is the printer driver ("lp0").
+bool IsPrinterDriver(const std::string& name);
+// A driver as the kernel names it, with who that is: "lp0 (the printer driver: a print job)",
+// "ppdev0 (another program, through ppdev)", or the name alone.
+std::string DescribeHolder(const std::string& name);
+
 // Whether the kernel says who holds "/dev/parportN" (its devices/active can be read).
 bool SaysWhoHolds(SystemCalls& sys, const std::string& device);
 

@@ -47,6 +47,9 @@ struct SurveyedPort {
     bool claimTaken = false;
     // Reachable through ppdev, but left unclaimed since the command was not asked to use it.
     bool leftUnclaimed = false;
+    // The other drivers registered on the port when a command's shared claim was taken beside
+    // them, as the kernel names them ("lp0", "ppdev0").
+    std::vector<std::string> sharedWith;
 };
 
 // A PCI or PCIe card with a parallel port: class 0x0701, or a serial-and-parallel card bound to

@@ -81,7 +81,6 @@ protected:
     BOOL OnInitDialog() override;
 
     void LoadPorts();
-    BOOL Answered(int nAddr) const;  // nAddr is one of the listed, answering ports
     void ShowPortInCaption();
     void InitDataPanel();
     void InitStatusPanel();

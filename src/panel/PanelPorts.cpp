@@ -1,4 +1,5 @@
 // Which ports answer, which one is in use, and the user's choice of another.
+#include <algorithm>
 #include <cstdlib>
 
 #include "shell/config.h"
@@ -29,6 +30,7 @@ void CLptPanelDlg::LoadPorts()
     // not use.
     std::vector<int> nDataBefore(m_nPortAddr.size(), 0);
     std::vector<int> nControlBefore(m_nPortAddr.size(), 0);
+    std::vector<int> nAnswered;
     m_nPortCount = 0;
     for (std::size_t i = 0; i < m_nPortAddr.size(); i++) {
         const port::Probe probe = port::ProbePort(static_cast<std::uint16_t>(m_nPortAddr[i]));
@@ -38,20 +40,20 @@ void CLptPanelDlg::LoadPorts()
             continue;
         }
         m_cbBaseAddr.AddString(m_strPortLabel[i]);
-        if (m_strPortLabel[i] == strSaved) {
-            m_cbBaseAddr.SetCurSel(m_nPortCount);
-            m_strBaseAddr = strSaved;
-            m_nBaseAddr = static_cast<int>(std::strtol(m_strBaseAddr, nullptr, 16));
-        }
+        nAnswered.push_back(m_nPortAddr[i]);
         m_nPortCount++;
     }
-    // Nothing saved answered and neither did the default: a port that is not there would be
-    // driven and shown. The lowest port that answered (the list's first entry) is taken instead,
-    // selected, so that OK remembers it.
-    if (m_strBaseAddr.IsEmpty() && m_nPortCount > 0 && !Answered(m_nBaseAddr)) {
-        m_cbBaseAddr.SetCurSel(0);
-        m_cbBaseAddr.GetLBText(0, m_strBaseAddr);
-        m_nBaseAddr = static_cast<int>(std::strtol(m_strBaseAddr, nullptr, 16));
+    // The one chooser, on what the probes found: the saved port if it answered, else the default,
+    // else the lowest port that answered (the list's first entry), selected so that OK remembers it.
+    const port::PanelChoice choice = port::ChoosePanelPort(strSaved.Str(), [&](std::uint16_t nAddr) {
+        return std::find(nAnswered.begin(), nAnswered.end(), nAddr) != nAnswered.end();
+    });
+    m_nBaseAddr = choice.base;
+    if (choice.why == port::PanelChoice::Why::Saved || choice.lowest) {
+        const int nIndex = static_cast<int>(
+            std::find(nAnswered.begin(), nAnswered.end(), m_nBaseAddr) - nAnswered.begin());
+        m_cbBaseAddr.SetCurSel(nIndex);
+        m_cbBaseAddr.GetLBText(nIndex, m_strBaseAddr);
     }
     // Data first, so that a port found with TriState set gets its latch back before its lines
     // turn into inputs again; bits 6 and 7 read high and drive nothing.
@@ -63,17 +65,6 @@ void CLptPanelDlg::LoadPorts()
         WritePortByte(static_cast<std::uint16_t>(p + io::lpt::kControl), nControlBefore[i]);
     }
     ShowPortInCaption();
-}
-
-BOOL CLptPanelDlg::Answered(int nAddr) const
-{
-    for (int i = 0; i < m_nPortCount; i++) {
-        CString strLabel;
-        m_cbBaseAddr.GetLBText(i, strLabel);
-        if (std::strtol(strLabel, nullptr, 16) == nAddr)
-            return TRUE;
-    }
-    return FALSE;
 }
 
 void CLptPanelDlg::OnSelChangeBaseAddr()

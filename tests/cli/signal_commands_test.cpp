@@ -101,6 +101,7 @@ protected:
                                    },
                                    [&, realBases](const io::ChooseOptions& options) {
                                        m_chosen.push_back(options.use);
+                                       m_readsOnly = options.readsOnly;
                                        if (options.simulated) {
                                            m_simulatedChosen = true;
                                            io::BusChoice choice;
@@ -158,6 +159,7 @@ protected:
     io::RecordingBus m_log{m_hooked};
     iotest::FakeSystemCalls m_sys;
     std::vector<io::Use> m_chosen;
+    bool m_readsOnly = false;  // the command asked for direct reads of a card's base too
     bool m_simulatedChosen = false;  // the simulated port was asked for, so privileges were given up
     std::optional<std::uint16_t> m_picked;  // the one port the command asked to be claimed
     std::vector<std::string> m_warnings;    // what the survey's claims did, as ChooseBus says it
@@ -523,6 +525,31 @@ TEST_F(SignalCommands, LinesAreSetPulsedAndWaitedForByName)
     EXPECT_EQ(Start({"--wait", "Select=fall", "--for", "20ms", "--port", "0x0378"}), 1) << err;
     EXPECT_EQ(out, "Select did not fall within 20.00 ms\n");
     EXPECT_TRUE(Writes().empty()) << "waiting writes nothing";
+}
+
+// Only a command that never writes asks for direct reads on a card's base: a writer leaves a card
+// to its driver, which mediates every access.
+TEST_F(SignalCommands, OnlyTheCommandsThatNeverWriteAskToReadACardDirectly)
+{
+    const struct {
+        std::vector<const char*> args;
+        bool readsOnly;
+    } cases[] = {
+        {{"--read"}, true},
+        {{"--watch", "--for", "1ms"}, true},
+        {{"--record", "-", "--for", "1ms"}, true},
+        {{"--wait", "Select=high", "--for", "20ms"}, true},
+        {{"--write", "data=0x41"}, false},
+        {{"--set", "pin1=1"}, false},
+        {{"--pulse", "Strobe=0", "--width", "1ms"}, false},
+    };
+    for (const auto& c : cases) {
+        m_readsOnly = !c.readsOnly;
+        std::vector<const char*> args = c.args;
+        args.insert(args.end(), {"--port", "0x0378"});
+        EXPECT_LE(Start(args), 1) << c.args[0] << ": " << err;  // --wait may time out
+        EXPECT_EQ(m_readsOnly, c.readsOnly) << c.args[0];
+    }
 }
 
 TEST_F(SignalCommands, ReadAnswersInJsonWhenAsked)

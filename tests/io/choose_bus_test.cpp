@@ -443,6 +443,57 @@ TEST(ChooseBus, ForTheSignalCommandsClaimsOnlyWhatPpdevNeeds)
     EXPECT_THAT(sys.calls, ElementsAre("ioctl 7 PPRCONTROL", "ioctl 7 PPRCONTROL"));
 }
 
+// A command that only reads reaches a card's base directly where direct I/O is allowed, before
+// the privileges go, and takes no claim: a program that holds the card through the kernel (the
+// claim would wait) keeps it. A writer, and a user refused the range, leave the card to ppdev.
+TEST(ChooseBus, AnObserverReadsACardDirectlyWhereDirectIoIsAllowed)
+{
+    struct Case {
+        const char* name;
+        bool root;
+        bool readsOnly;
+        Way card;
+        std::string line;  // the card's start-up line
+    };
+    const Case cases[] = {
+        {"root observing", true, true, Way::Direct, "0xD010 (/dev/parport1): direct I/O"},
+        {"root writing", true, false, Way::None,
+         std::string("0xD010 (/dev/parport1): not reached (shared claim: ") + kBusy},
+        {"user observing", false, true, Way::None,
+         std::string("0xD010 (/dev/parport1): not reached (shared claim: ") + kBusy},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeSystemCalls sys;
+        if (c.root)
+            sys.identity = kRoot;
+        else
+            User(sys);
+        sys.AddLinuxPort(0, 0x378, 6);
+        sys.AddLinuxPort(1, 0xD010, 7);
+        sys.claimWaits.insert(7);  // another program holds the card
+        sys.inBytes = {{0xD010, 0x41}, {0xD011, 0x78}, {0xD012, 0xE4}};
+        io::ChooseOptions options;
+        options.use = io::Use::Signals;
+        options.readsOnly = c.readsOnly;
+        options.claimOnly = [](const io::PortSurvey&) -> std::optional<std::uint16_t> { return 0xD010; };
+        const io::BusChoice choice = io::ChooseBus(sys, options);
+        const io::SurveyedPort* card = choice.survey.Find(0xD010);
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->way, c.card);
+        EXPECT_THAT(choice.messages, testing::Contains(c.line));
+        EXPECT_EQ(sys.FirstCall("ioperm 0xd010 3 on") < sys.FirstCall("clearcaps"), c.readsOnly)
+            << "asked for while the privileges last, and only by a reader";
+        EXPECT_EQ(sys.FirstCall("ioperm 0xd412"), sys.calls.size()) << "a card's ECR is not where a legacy one is";
+        if (c.card == Way::Direct) {
+            EXPECT_EQ(card->foundData, 0x41) << "read directly before anything else";
+            EXPECT_EQ(sys.FirstCall("ioctl 7"), sys.calls.size()) << "the holder keeps its claim";
+            EXPECT_EQ(choice.bus->WayTo(0xD010), "") << "routed to direct I/O";
+            EXPECT_TRUE(choice.warnings.empty());
+        }
+    }
+}
+
 // The simulated port alone reaches for nothing, yet gives up what the program started with just
 // as a real port's choice does: a command opens its file without them either way.
 TEST(ChooseBus, TheSimulatedPortAloneStillGivesUpThePrivileges)
@@ -535,6 +586,23 @@ TEST(ChooseBus, ACommandsClaimOfAHeldPortNamesTheHolder)
                                      "the port for 2 s); fix: end the program that holds the port or wait for the "
                                      "print to finish, then start Vellix again");
     EXPECT_TRUE(choice.warnings.empty());
+}
+
+// A command's shared claim beside another program's records who that is, as the kernel names it,
+// so that the command can say beside whom it reads.
+TEST(ChooseBus, ACommandsSharedClaimRecordsWhoElseIsRegistered)
+{
+    FakeSystemCalls sys;
+    sys.iopermError = EPERM;
+    sys.AddLinuxPort(0, 0x378, 6);
+    sys.directories["/proc/sys/dev/parport/parport0/devices"] = {"ppdev0", "active"};
+    io::ChooseOptions options;
+    options.use = io::Use::Signals;
+    options.claimOnly = [](const io::PortSurvey&) -> std::optional<std::uint16_t> { return 0x378; };
+    const io::BusChoice choice = io::ChooseBus(sys, options);
+    const io::SurveyedPort& port = choice.survey.ports[2];
+    EXPECT_EQ(port.way, Way::SharedPpdev);
+    EXPECT_EQ(port.sharedWith, std::vector<std::string>{"ppdev0"});
 }
 
 // Direct I/O reads each port before anything else: an address with nothing behind it is said to

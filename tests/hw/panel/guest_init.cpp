@@ -40,13 +40,15 @@ constexpr const char* kProgram = "/usr/bin/vellix-term";
 constexpr const char* kConsoleTty = "/dev/ttyS0";
 
 struct Run {
-    enum class Kind { Panel, Command, Background, Signal, Sleep, Print, BareLoop, Registers, SetRegisters };
+    enum class Kind { Panel, Command, Background, Signal, Sleep, Print, BareLoop, Registers, SetRegisters, Hold, Holder };
     Kind kind = Kind::Panel;
     std::vector<std::string> args;
     int uid = -1;        // the scenario's user when negative
     int signal = 0;      // for Kind::Signal
     int milliseconds = 0;  // for Kind::Sleep
-    std::string text;      // for Kind::Print; for Kind::BareLoop the way, "direct" or "ppdev"
+    std::string text;      // for Kind::Print; for Kind::BareLoop the way, "direct" or "ppdev"; for
+                           // Kind::Holder "go" or "end"
+    std::vector<unsigned char> bytes;  // for Kind::Hold, written with milliseconds between
 
     bool Panel() const { return kind == Kind::Panel; }
 };
@@ -126,6 +128,14 @@ Run ReadRun(const std::string& value)
         run.text = Decode(rest);
     } else if (name + ":" == kRegistersRun || name + ":" == kSetRegistersRun) {
         run.kind = name + ":" == kRegistersRun ? Run::Kind::Registers : Run::Kind::SetRegisters;
+        run.text = rest;
+    } else if (name + ":" == kHoldRun) {
+        run.kind = Run::Kind::Hold;
+        for (const std::string& byte : Split(rest.substr(0, rest.find(':')), ','))
+            run.bytes.push_back(static_cast<unsigned char>(std::strtoul(byte.c_str(), nullptr, 16)));
+        run.milliseconds = std::atoi(rest.substr(rest.find(':') + 1).c_str());
+    } else if (name + ":" == kHolderRun) {
+        run.kind = Run::Kind::Holder;
         run.text = rest;
     } else if (name + ":" == kBareLoopRun) {
         run.kind = Run::Kind::BareLoop;
@@ -441,6 +451,93 @@ void StartPrintJob(const std::string& text, unsigned delaySeconds = 2)
     std::_Exit(0);
 }
 
+// The holder's steps, by files in /tmp that it and /init share.
+constexpr const char* kHolderGo = "/tmp/holder.go";
+constexpr const char* kHolderWritten = "/tmp/holder.written";
+constexpr const char* kHolderEnd = "/tmp/holder.end";
+
+bool Exists(const char* path)
+{
+    return ::access(path, F_OK) == 0;
+}
+
+// For at most a minute; no longer than the process pid, when given, runs (it is left to be
+// waited for).
+void WaitForFile(const char* path, pid_t pid = -1)
+{
+    for (int i = 0; i < 6000 && !Exists(path); ++i) {
+        siginfo_t ended{};
+        if (pid > 0 && ::waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            ended.si_pid == pid)
+            return;
+        ::usleep(10000);
+    }
+}
+
+void Touch(const char* path)
+{
+    const int fd = ::open(path, O_WRONLY | O_CREAT, 0644);
+    if (fd >= 0)
+        ::close(fd);
+}
+
+// Who the kernel says holds parport0 ("ppdev0", "none").
+std::string ActiveDevice()
+{
+    std::string name = ReadText("/proc/sys/dev/parport/parport0/devices/active");
+    while (!name.empty() && name.back() == '\n')
+        name.pop_back();
+    return name;
+}
+
+// In the holder's child, as a user's program drives a port: one plain claim for the whole run,
+// then the bytes. Every refused call, and every byte that does not read back, is a failure: the
+// status is 0 only if the claim was never lost and nobody else wrote to the lines meanwhile.
+int HoldPort(const std::vector<unsigned char>& bytes, int pauseMs)
+{
+    const int fd = ::open("/dev/parport0", O_RDWR);
+    if (fd < 0 || ::ioctl(fd, PPCLAIM) != 0) {
+        std::fprintf(stderr, "holder: cannot claim /dev/parport0: %s\n", std::strerror(errno));
+        return 1;
+    }
+    std::fprintf(stderr, "holder: claimed /dev/parport0, the kernel's active device %s\n", ActiveDevice().c_str());
+    std::fflush(stderr);
+    WaitForFile(kHolderGo);
+    int failures = 0;
+    const auto check = [&](unsigned char expected, const char* when) {
+        unsigned char back = 0;
+        if (::ioctl(fd, PPRDATA, &back) != 0) {
+            std::fprintf(stderr, "holder: PPRDATA %s: %s\n", when, std::strerror(errno));
+            ++failures;
+        } else if (back != expected) {
+            std::fprintf(stderr, "holder: data reads 0x%02X %s, not 0x%02X\n", back, when, expected);
+            ++failures;
+        }
+    };
+    for (unsigned char byte : bytes) {
+        unsigned char out = byte;
+        if (::ioctl(fd, PPWDATA, &out) != 0) {
+            std::fprintf(stderr, "holder: PPWDATA 0x%02X: %s\n", byte, std::strerror(errno));
+            ++failures;
+        }
+        check(byte, "right after the write");
+        ::usleep(static_cast<useconds_t>(pauseMs) * 1000);
+        check(byte, "before the next write");
+    }
+    Touch(kHolderWritten);
+    WaitForFile(kHolderEnd);
+    if (!bytes.empty())
+        check(bytes.back(), "at the end");
+    std::fprintf(stderr, "holder: at the end, the kernel's active device %s\n", ActiveDevice().c_str());
+    if (::ioctl(fd, PPRELEASE) != 0) {
+        std::fprintf(stderr, "holder: PPRELEASE: %s\n", std::strerror(errno));
+        ++failures;
+    }
+    ::close(fd);
+    std::fprintf(stderr, "holder: %zu bytes written, %d failures\n", bytes.size(), failures);
+    return failures == 0 ? 0 : 1;
+}
+
 std::string OutFile(std::size_t number)
 {
     return "/tmp/run" + std::to_string(number) + ".out";
@@ -479,7 +576,32 @@ struct Background {
     std::string home;
 };
 
-void PerformRun(const Scenario& s, std::size_t number, const std::string& scenarioHome, Background& background)
+// Until the run has written to standard error (a recording has begun, a holder has claimed).
+void WaitUntilSpoken(std::size_t number)
+{
+    struct stat info {};
+    for (int i = 0; i < 3000 && (::stat(ErrFile(number).c_str(), &info) != 0 || info.st_size == 0); ++i)
+        ::usleep(10000);
+}
+
+// Starts the holder as its user; goes on once it holds the port.
+pid_t StartHolder(const Run& run, std::size_t number, int uid)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(::open("/dev/null", O_RDONLY), 0);
+        ::dup2(::open(OutFile(number).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+        ::dup2(::open(ErrFile(number).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+        BecomeUser(uid);
+        ::_exit(HoldPort(run.bytes, run.milliseconds));
+    }
+    if (pid > 0)
+        WaitUntilSpoken(number);
+    return pid;
+}
+
+void PerformRun(const Scenario& s, std::size_t number, const std::string& scenarioHome, Background& background,
+                Background& holder)
 {
     const std::string tag = "run " + std::to_string(number) + " ";
     const Run& run = s.runs[number - 1];
@@ -498,6 +620,24 @@ void PerformRun(const Scenario& s, std::size_t number, const std::string& scenar
     }
     if (run.kind == Run::Kind::Registers || run.kind == Run::Kind::SetRegisters) {
         PortRegisters(number, run.text);
+        return;
+    }
+    if (run.kind == Run::Kind::Hold) {
+        Report(tag + "start");
+        holder = {number, StartHolder(run, number, run.uid >= 0 ? run.uid : s.uid), home};
+        return;
+    }
+    if (run.kind == Run::Kind::Holder) {
+        if (holder.pid < 0) {
+            Report(tag + "error no holder");
+        } else if (run.text == "go") {
+            Touch(kHolderGo);
+            WaitForFile(kHolderWritten, holder.pid);
+        } else {
+            Touch(kHolderEnd);
+            ReportEnd(s.runs[holder.number - 1], holder.number, Wait(holder.pid, holder.number), holder.home);
+            holder = {};
+        }
         return;
     }
     if (run.kind == Run::Kind::Signal) {
@@ -521,9 +661,7 @@ void PerformRun(const Scenario& s, std::size_t number, const std::string& scenar
     }
     background = {number, pid, home};
     // Going on once it has spoken: a recording has chosen its port and begun.
-    struct stat info {};
-    for (int i = 0; i < 3000 && (::stat(ErrFile(number).c_str(), &info) != 0 || info.st_size == 0); ++i)
-        ::usleep(10000);
+    WaitUntilSpoken(number);
 }
 
 [[noreturn]] void PowerOff()
@@ -551,10 +689,10 @@ int main()
     ok = PrepareUser(s, home) && ok;
     ok = WriteConfig(s, home) && ok;
     // A scenario whose preparation failed would test something else; the host sees the error.
-    Background background;
+    Background background, holder;
     if (ok)
         for (std::size_t i = 1; i <= s.runs.size(); ++i)
-            PerformRun(s, i, home, background);
+            PerformRun(s, i, home, background, holder);
     Report("end");
     PowerOff();
 }

@@ -38,6 +38,13 @@ inline constexpr std::string_view kBareLoopRun = "bare:";
 // <control>" writes data, then control, with outb. Each is reported as a run that ended.
 inline constexpr std::string_view kRegistersRun = "regs:";
 inline constexpr std::string_view kSetRegistersRun = "setregs:";
+// "hold@<uid>:<byte>,<byte>...:<ms>": a program of the guest's own holds /dev/parport0 by a
+// plain PPCLAIM, as a user's program does, for the whole run: it says so on standard error,
+// waits for "holder:go", writes the bytes to data one by one <ms> apart, reading each back and
+// failing on any refused call, and lets the port go at "holder:end", which waits for it and
+// reports it under its own number (exit 0 only if every call worked and every byte read back).
+inline constexpr std::string_view kHoldRun = "hold:";
+inline constexpr std::string_view kHolderRun = "holder:";
 inline constexpr std::string_view kBackgroundRun = "background:";
 inline constexpr std::string_view kSignalRun = "signal:";
 inline constexpr std::string_view kSleepRun = "sleep:";

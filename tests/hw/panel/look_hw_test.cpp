@@ -5,11 +5,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <iostream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "qemu_guest.h"
+#include "ui/term/panel_screen.h"
 
 namespace {
 
@@ -32,6 +37,115 @@ std::string Errors(const Guest& guest, int run)
 {
     return ::testing::PrintToString(guest.Run(run).err);
 }
+
+// The end each test here shares: the guest powers off, its own steps reported no error, and a
+// failed test shows the whole session.
+void ExpectCleanEnd(Guest& guest)
+{
+    EXPECT_TRUE(guest.WaitForPowerOff(60s));
+    EXPECT_THAT(guest.Reports("error"), IsEmpty());
+    if (::testing::Test::HasFailure())
+        std::cout << guest.Diagnosis();
+}
+
+// The data register's values in the order a value change dump holds them, each once: the levels
+// of D0..D7 after each instant, so that bits changed together make one byte.
+std::vector<int> DataBytes(const std::vector<std::string>& vcd)
+{
+    std::map<std::string, int> bitOf;  // identifier code -> data bit
+    std::vector<int> bytes;
+    int byte = 0;
+    bool definitions = true, seen = false;
+    const auto flush = [&] {
+        if (seen && (bytes.empty() || bytes.back() != byte))
+            bytes.push_back(byte);
+    };
+    for (const std::string& line : vcd) {
+        std::istringstream words(line);
+        std::string word;
+        words >> word;
+        if (definitions) {
+            std::string type, width, code, name;
+            if (word == "$var" && words >> type >> width >> code >> name && name.size() > 2 && name[0] == 'D' &&
+                std::isdigit(static_cast<unsigned char>(name[1])) && name[2] == '_')
+                bitOf[code] = name[1] - '0';
+            definitions = word != "$enddefinitions";
+        } else if (word.size() > 1 && word[0] == '#') {
+            flush();
+        } else if (word.size() == 2 && (word[0] == '0' || word[0] == '1') && bitOf.count(word.substr(1))) {
+            const int bit = 1 << bitOf[word.substr(1)];
+            byte = word[0] == '1' ? byte | bit : byte & ~bit;
+            seen = true;
+        }
+    }
+    flush();
+    return bytes;
+}
+
+std::string Summary(const RunReport& report)
+{
+    for (const std::string& line : report.err)
+        if (line.find("stopped: ") != std::string::npos)
+            return line;
+    return "no summary in " + ::testing::PrintToString(report.err);
+}
+
+// A user's program holds the port through ppdev by a plain claim for its whole run and writes a
+// pattern with pauses, checking each byte and its claim; on a legacy base and on a card's. Root's
+// recording reads the registers directly, so the program keeps its claim and the recording holds
+// the whole pattern in order, lending the port to nobody; a user's recording, which can only
+// claim it, reads it beside the program. Root's --read reads the last byte without a claim.
+class QemuHeldPort : public ::testing::TestWithParam<std::uint16_t> {};
+
+TEST_P(QemuHeldPort, RootRecordsItDirectlyWhileAUsersProgramKeepsItsClaim)
+{
+    const GuestImage& image = GuestImage::Get();
+    ASSERT_TRUE(image.error.empty()) << image.error;
+    const std::uint16_t base = GetParam();
+    const std::string label = base == 0x378 ? "0x0378" : "0xD010";
+    const std::vector<std::uint8_t> pattern = {0x11, 0x22, 0x44, 0x88, 0xF0, 0x0F, 0x5A, 0xA5};
+    GuestSetup setup;
+    setup.iobase = base;
+    setup.runs = {
+        GuestRun::Hold(kUser, pattern, 150),                                                 // 1
+        GuestRun::Background({"--record", "-", "--port", label}),                           // 2
+        GuestRun::HolderGo(),                                                                // 3
+        GuestRun::CommandAs(kUser, {"--record", "-", "--for", "300ms", "--port", label}),    // 4
+        GuestRun::Command({"--read", "--port", label}),                                      // 5
+        GuestRun::HolderEnd(),                                                               // 6
+        GuestRun::Signal("INT"),                                                             // 7
+    };
+    Guest guest(image, setup);
+    ASSERT_TRUE(guest.WaitForRun(2, 280s)) << guest.Diagnosis();
+    ASSERT_TRUE(guest.WaitForRun(1, 60s)) << guest.Diagnosis();
+    EXPECT_EQ(guest.Run(1).exitCode, 0) << "the holder lost its claim or its bytes: " << Errors(guest, 1);
+    EXPECT_THAT(guest.Run(1).err, Contains("holder: 8 bytes written, 0 failures")) << Errors(guest, 1);
+
+    const RunReport recording = guest.Run(2);
+    EXPECT_EQ(recording.exitCode, 0) << Errors(guest, 2);
+    EXPECT_THAT(recording.err, Contains(HasSubstr("recording " + label + " through direct I/O"))) << Errors(guest, 2);
+    EXPECT_THAT(Summary(recording), HasSubstr(" 0 of them lent to another program")) << Summary(recording);
+    const std::vector<int> bytes = DataBytes(recording.out);
+    const auto first = std::find(bytes.begin(), bytes.end(), pattern.front());
+    ASSERT_NE(first, bytes.end()) << ::testing::PrintToString(bytes);
+    EXPECT_EQ(std::vector<int>(first, bytes.end()), std::vector<int>(pattern.begin(), pattern.end()))
+        << "each byte once, in order, and nothing else after the first";
+
+    // A user's recording can only claim the port through ppdev: the kernel lets its shared claim
+    // through beside the program's, which it names as the kernel does, and it reads the program's
+    // last byte without disturbing it.
+    EXPECT_EQ(guest.Run(4).exitCode, 0) << Errors(guest, 4);
+    EXPECT_THAT(guest.Run(4).err, Contains(HasSubstr("recording " + label + " through ppdev (/dev/parport0, beside "
+                                                     "ppdev0 (another program, through ppdev))")))
+        << Errors(guest, 4);
+    EXPECT_THAT(DataBytes(guest.Run(4).out), ::testing::ElementsAre(0xA5));
+    EXPECT_EQ(guest.Run(5).exitCode, 0) << Errors(guest, 5);
+    EXPECT_THAT(guest.Run(5).out, Contains(HasSubstr("data=0xA5 "))) << Errors(guest, 5);
+    ExpectCleanEnd(guest);
+}
+
+INSTANTIATE_TEST_SUITE_P(LegacyAndCardBase, QemuHeldPort, ::testing::Values(0x378, 0xD010),
+                         [](const auto& info) { return info.param == 0x378 ? "Legacy0x378" : "Card0xD010"; });
 
 // Two ports, each set by the helper; root (direct I/O) and a user (ppdev) read, watch and record
 // 0x378. Nobody touches 0x278, and root's direct reads leave 0x378 as set too, reading exactly
@@ -76,15 +190,13 @@ TEST(QemuLooking, ObserversLeaveEveryOtherPortAsSetAndRootLeavesItsOwn)
     EXPECT_THAT(guest.Run(10).err, Contains(HasSubstr("claiming /dev/parport0 may have set its lines")))
         << Errors(guest, 10);
     EXPECT_THAT(guest.Run(10).err, Not(Contains(HasSubstr("parport1")))) << Errors(guest, 10);
-    EXPECT_TRUE(guest.WaitForPowerOff(60s));
-    EXPECT_THAT(guest.Reports("error"), IsEmpty());
-    if (HasFailure())
-        std::cout << guest.Diagnosis();
+    ExpectCleanEnd(guest);
 }
 
 // Two ports with a printer each: --ports and the self-test of 0x378 probe or drive ports, and
-// give back what they found, by direct I/O as root.
-TEST(QemuLooking, PortReportAndSelfTestLeaveTheUnusedPortAsFound)
+// give back what they found, by direct I/O as root; so does the panel, started and cancelled,
+// which probes both, uses 0x378 and holds the kernel's claim on 0x278 meanwhile.
+TEST(QemuLooking, PortReportSelfTestAndPanelLeaveTheUnusedPortAsFound)
 {
     const GuestImage& image = GuestImage::Get();
     ASSERT_TRUE(image.error.empty()) << image.error;
@@ -101,9 +213,15 @@ TEST(QemuLooking, PortReportAndSelfTestLeaveTheUnusedPortAsFound)
         GuestRun::Command({"--loopback", "0x0378"}),  // 8
         GuestRun::Registers(0x378),                 // 9
         GuestRun::Registers(0x278),                 // 10
+        GuestRun::Panel(),                          // 11
+        GuestRun::Registers(0x278),                 // 12
     };
     Guest guest(image, setup);
     ASSERT_TRUE(guest.WaitForRun(10, 280s)) << guest.Diagnosis();
+    ASSERT_TRUE(guest.WaitFor([](const vt::Screen& screen) { return panelscreen::Locate(screen).complete; }, 150s))
+        << guest.Diagnosis();
+    guest.Send("\x1b");  // Escape: Cancel
+    ASSERT_TRUE(guest.WaitForRun(12, 120s)) << guest.Diagnosis();
     const std::string set378 = Line(guest, 3), set278 = Line(guest, 4);
     ASSERT_THAT(set278, HasSubstr("control=0xE5"));
     EXPECT_EQ(guest.Run(5).exitCode, 0) << Errors(guest, 5);
@@ -114,10 +232,13 @@ TEST(QemuLooking, PortReportAndSelfTestLeaveTheUnusedPortAsFound)
     EXPECT_THAT(guest.Run(8).out, Contains(HasSubstr("control 0x25")));
     EXPECT_EQ(Line(guest, 9), set378) << "--loopback";
     EXPECT_EQ(Line(guest, 10), set278) << "--loopback";
-    EXPECT_TRUE(guest.WaitForPowerOff(60s));
-    EXPECT_THAT(guest.Reports("error"), IsEmpty());
-    if (HasFailure())
-        std::cout << guest.Diagnosis();
+    EXPECT_EQ(guest.Run(11).exitCode, 0) << Errors(guest, 11);
+    EXPECT_THAT(guest.Run(11).err, Contains(HasSubstr("0x0278 (legacy base, /dev/parport1): direct I/O, with the "
+                                                      "kernel's claim held")))
+        << Errors(guest, 11);
+    EXPECT_EQ(guest.Run(11).config, std::nullopt) << "Cancel saves nothing";
+    EXPECT_EQ(Line(guest, 12), set278) << "the panel";
+    ExpectCleanEnd(guest);
 }
 
 // Root, with a port at 0x378 only: 0x278 is granted by ioperm but nothing answers there. Every

@@ -180,6 +180,14 @@ GuestRun GuestRun::SetRegisters(std::uint16_t base, std::uint8_t data, std::uint
             std::nullopt};
 }
 
+GuestRun GuestRun::Hold(int uid, const std::vector<std::uint8_t>& bytes, int milliseconds)
+{
+    std::string word = "hold@" + std::to_string(uid) + ":";
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        word += (i != 0 ? "," : "") + Hex(bytes[i]);
+    return {false, {}, word + ":" + std::to_string(milliseconds), std::nullopt};
+}
+
 GuestRun GuestRun::Print(const std::string& text)
 {
     return {false, {}, "print:" + guestproto::Encode(text), std::nullopt};

@@ -53,6 +53,13 @@ struct GuestRun {
     }
     // The guest's own helper, as root by port instructions: "data=0x.. status=0x.. control=0x.."
     // of the port at base as its output line, or data then control written to it.
+    // The guest's own program that holds /dev/parport0 by a plain claim for its whole run, as
+    // that user: it writes the bytes to data, milliseconds apart, once HolderGo() comes (which
+    // waits until it has written them all), and lets the port go at HolderEnd(), whose report is
+    // then this run's: exit 0 only if every call worked and every byte read back.
+    static GuestRun Hold(int uid, const std::vector<std::uint8_t>& bytes, int milliseconds);
+    static GuestRun HolderGo() { return {false, {}, "holder:go", std::nullopt}; }
+    static GuestRun HolderEnd() { return {false, {}, "holder:end", std::nullopt}; }
     static GuestRun Registers(std::uint16_t base);
     static GuestRun SetRegisters(std::uint16_t base, std::uint8_t data, std::uint8_t control);
 };
