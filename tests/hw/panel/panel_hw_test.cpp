@@ -284,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(
                  0x69, false},
         // The printer driver holds the port: the panel shares it and says so.
         Scenario{"SharedWithLpUser", 0x378, true, kUser, "0x0378", "Vellix - /dev/parport0",
-                 "shared with the printer driver", 0x81}),
+                 "ppdev beside the printer driver", 0x81}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Root drives the port by direct I/O with the printer driver loaded: the kernel's claim, held
