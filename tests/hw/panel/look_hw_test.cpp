@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "guest_test.h"
 #include "qemu_guest.h"
 
 namespace {
@@ -19,7 +20,7 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
-constexpr int kUser = 1000;
+class QemuLooking : public GuestTest {};
 
 // The helper's one line for a run: "data=0x.. status=0x.. control=0x..".
 std::string Line(const Guest& guest, int run)
@@ -36,10 +37,8 @@ std::string Errors(const Guest& guest, int run)
 // Two ports, each set by the helper; root (direct I/O) and a user (ppdev) read, watch and record
 // 0x378. Nobody touches 0x278, and root's direct reads leave 0x378 as set too, reading exactly
 // what the helper reads. The user's claim of 0x378 loads the kernel's lines there, which is said.
-TEST(QemuLooking, ObserversLeaveEveryOtherPortAsSetAndRootLeavesItsOwn)
+TEST_F(QemuLooking, ObserversLeaveEveryOtherPortAsSetAndRootLeavesItsOwn)
 {
-    const GuestImage& image = GuestImage::Get();
-    ASSERT_TRUE(image.error.empty()) << image.error;
     GuestSetup setup;
     setup.second = 0x278;
     setup.runs = {
@@ -59,7 +58,7 @@ TEST(QemuLooking, ObserversLeaveEveryOtherPortAsSetAndRootLeavesItsOwn)
         GuestRun::Command({"--read"}),                                                      // 14
         GuestRun::Registers(0x278),                                                         // 15
     };
-    Guest guest(image, setup);
+    Guest guest(GuestImage::Get(), setup);
     ASSERT_TRUE(guest.WaitForRun(15, 280s)) << guest.Diagnosis();
     const std::string set378 = Line(guest, 3), set278 = Line(guest, 4);
     ASSERT_THAT(set378, HasSubstr("data=0x"));
@@ -76,18 +75,13 @@ TEST(QemuLooking, ObserversLeaveEveryOtherPortAsSetAndRootLeavesItsOwn)
     EXPECT_THAT(guest.Run(10).err, Contains(HasSubstr("claiming /dev/parport0 may have set its lines")))
         << Errors(guest, 10);
     EXPECT_THAT(guest.Run(10).err, Not(Contains(HasSubstr("parport1")))) << Errors(guest, 10);
-    EXPECT_TRUE(guest.WaitForPowerOff(60s));
-    EXPECT_THAT(guest.Reports("error"), IsEmpty());
-    if (HasFailure())
-        std::cout << guest.Diagnosis();
+    EndGuest(guest);
 }
 
 // Two ports with a printer each: --ports and the self-test of 0x378 probe or drive ports, and
 // give back what they found, by direct I/O as root.
-TEST(QemuLooking, PortReportAndSelfTestLeaveTheUnusedPortAsFound)
+TEST_F(QemuLooking, PortReportAndSelfTestLeaveTheUnusedPortAsFound)
 {
-    const GuestImage& image = GuestImage::Get();
-    ASSERT_TRUE(image.error.empty()) << image.error;
     GuestSetup setup;
     setup.second = 0x278;
     setup.runs = {
@@ -102,7 +96,7 @@ TEST(QemuLooking, PortReportAndSelfTestLeaveTheUnusedPortAsFound)
         GuestRun::Registers(0x378),                 // 9
         GuestRun::Registers(0x278),                 // 10
     };
-    Guest guest(image, setup);
+    Guest guest(GuestImage::Get(), setup);
     ASSERT_TRUE(guest.WaitForRun(10, 280s)) << guest.Diagnosis();
     const std::string set378 = Line(guest, 3), set278 = Line(guest, 4);
     ASSERT_THAT(set278, HasSubstr("control=0xE5"));
@@ -114,18 +108,13 @@ TEST(QemuLooking, PortReportAndSelfTestLeaveTheUnusedPortAsFound)
     EXPECT_THAT(guest.Run(8).out, Contains(HasSubstr("control 0x25")));
     EXPECT_EQ(Line(guest, 9), set378) << "--loopback";
     EXPECT_EQ(Line(guest, 10), set278) << "--loopback";
-    EXPECT_TRUE(guest.WaitForPowerOff(60s));
-    EXPECT_THAT(guest.Reports("error"), IsEmpty());
-    if (HasFailure())
-        std::cout << guest.Diagnosis();
+    EndGuest(guest);
 }
 
 // Root, with a port at 0x378 only: 0x278 is granted by ioperm but nothing answers there. Every
 // command on it ends with status 2 and says why, unless --force; the start-up lines say it too.
-TEST(QemuLooking, NothingAnswersWhereNoPortIs)
+TEST_F(QemuLooking, NothingAnswersWhereNoPortIs)
 {
-    const GuestImage& image = GuestImage::Get();
-    ASSERT_TRUE(image.error.empty()) << image.error;
     GuestSetup setup;
     setup.runs = {
         GuestRun::Command({"--read", "--port", "0x0278"}),                   // 1
@@ -133,7 +122,7 @@ TEST(QemuLooking, NothingAnswersWhereNoPortIs)
         GuestRun::Command({"--read", "--port", "0x0278", "--force", "-v"}),  // 3
         GuestRun::Command({"--ports"}),                                      // 4
     };
-    Guest guest(image, setup);
+    Guest guest(GuestImage::Get(), setup);
     ASSERT_TRUE(guest.WaitForRun(4, 280s)) << guest.Diagnosis();
     for (int run : {1, 2}) {
         EXPECT_EQ(guest.Run(run).exitCode, 2) << Errors(guest, run);
@@ -143,9 +132,7 @@ TEST(QemuLooking, NothingAnswersWhereNoPortIs)
     EXPECT_THAT(guest.Run(3).out, Contains("data=0xFF status=0xFF control=0xFF"));
     EXPECT_THAT(guest.Run(3).err, Contains(HasSubstr("nothing answers there (all three registers read 0xFF)")));
     EXPECT_THAT(guest.Run(4).out, Contains(HasSubstr("nothing answers there"))) << ::testing::PrintToString(guest.Run(4).out);
-    EXPECT_TRUE(guest.WaitForPowerOff(60s));
-    if (HasFailure())
-        std::cout << guest.Diagnosis();
+    EndGuest(guest, InitErrors::Unchecked);
 }
 
 }  // namespace
