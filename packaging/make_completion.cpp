@@ -52,8 +52,8 @@ int main(int argc, char** argv)
     std::string options;
     for (const cli::Option& option : cli::Options())
         options += (options.empty() ? "--" : " --") + std::string(option.name);
-    const std::string registers = std::string(cli::RegisterName(io::lpt::kData)) + "= " +
-                                  std::string(cli::RegisterName(io::lpt::kControl)) + "=";
+    const std::string registers = std::string(io::lpt::RegisterName(io::lpt::kData)) + "= " +
+                                  std::string(io::lpt::RegisterName(io::lpt::kControl)) + "=";
     Replace(text, "@OPTIONS@", options);
     Replace(text, "@PORT_OPTIONS@", Pattern(cli::Completion::PortLabels));
     Replace(text, "@FILE_OPTIONS@", Pattern(cli::Completion::Files));

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 
+#include "io/line_names.h"
 #include "io/register_map.h"
 #include "port/panel_choice.h"
 #include "port/portio.h"
@@ -36,15 +37,10 @@ std::string WireName(const PlugWire& wire)
            std::to_string(in.pin) + ")";
 }
 
-std::uint16_t Status(std::uint16_t base) { return static_cast<std::uint16_t>(base + 1); }
-std::uint16_t Control(std::uint16_t base) { return static_cast<std::uint16_t>(base + 2); }
+std::uint16_t Status(std::uint16_t base) { return static_cast<std::uint16_t>(base + kStatus); }
+std::uint16_t Control(std::uint16_t base) { return static_cast<std::uint16_t>(base + kControl); }
 
 std::uint8_t ReadByte(std::uint16_t port) { return static_cast<std::uint8_t>(ReadPortByte(port)); }
-
-std::uint8_t WithBit(std::uint8_t byte, std::uint8_t bit, bool set)
-{
-    return static_cast<std::uint8_t>(set ? byte | bit : byte & ~bit);
-}
 
 // Drives one wire's output pin to a level with every other output at rest and checks the inputs:
 // the joined one must show the level, the others must read as they did at rest.
@@ -54,15 +50,14 @@ LoopbackCheck DriveLine(std::uint16_t base, const PlugWire& wire, bool high, std
     const Line& in = LineAtPin(wire.in);
     std::uint8_t data = kRestData;
     std::uint8_t control = kRestControl;
-    const bool bitSet = high != out.inverted;
     if (out.reg == kData)
-        data = WithBit(data, out.bit, bitSet);
+        data = WithPin(out, data, high);
     else
-        control = WithBit(control, out.bit, bitSet);
+        control = WithPin(out, control, high);
     WritePortByte(base, data);
     WritePortByte(Control(base), control);
 
-    const std::uint8_t expected = WithBit(restStatus, in.bit, high != in.inverted);
+    const std::uint8_t expected = WithPin(in, restStatus, high);
     const std::uint8_t seen = ReadByte(Status(base)) & kStatusInputs;
     return {LoopbackCheck::Kind::Line, seen == expected, WireName(wire), high ? "high" : "low", expected, seen};
 }

@@ -1,24 +1,11 @@
 #include "cli/loopback_text.h"
 
-#include <array>
 #include <cstdio>
+
+#include "io/register_map.h"
 
 namespace cli {
 namespace {
-
-struct Input {
-    std::uint8_t bit;
-    const char* name;
-    bool inverted;  // a high pin reads as a clear bit
-};
-
-constexpr std::array<Input, 5> kInputs{{
-    {0x08, "Error (pin 15)", false},
-    {0x10, "Select (pin 13)", false},
-    {0x20, "PEnd (pin 12)", false},
-    {0x40, "Ack (pin 10)", false},
-    {0x80, "Busy (pin 11)", true},
-}};
 
 std::string Hex(unsigned byte)
 {
@@ -33,12 +20,15 @@ const char* Level(bool high) { return high ? "high" : "low"; }
 std::string WrongInputs(std::uint8_t expected, std::uint8_t seen)
 {
     std::string text;
-    for (const Input& input : kInputs) {
-        if (((expected ^ seen) & input.bit) == 0)
+    // In bit order, as the register is read.
+    for (unsigned bit = 0x01; bit <= 0x80; bit <<= 1) {
+        const io::lpt::Line* input = io::lpt::LineOf(io::lpt::kStatus, static_cast<std::uint8_t>(bit));
+        if (input == nullptr || ((expected ^ seen) & bit) == 0)
             continue;
-        const bool seenHigh = ((seen & input.bit) != 0) != input.inverted;
+        const bool seenHigh = io::lpt::PinHigh(*input, seen);
         text += text.empty() ? "" : ", ";
-        text += std::string(input.name) + " " + Level(seenHigh) + " instead of " + Level(!seenHigh);
+        text += std::string(input->name) + " (pin " + std::to_string(input->pin) + ") " + Level(seenHigh) +
+                " instead of " + Level(!seenHigh);
     }
     return text;
 }
@@ -46,12 +36,12 @@ std::string WrongInputs(std::uint8_t expected, std::uint8_t seen)
 std::string WrongBits(std::uint8_t expected, std::uint8_t seen)
 {
     std::string text;
-    for (int bit = 7; bit >= 0; --bit) {
-        const unsigned mask = 1u << bit;
+    for (unsigned mask = 0x80; mask != 0; mask >>= 1) {
         if (((expected ^ seen) & mask) == 0)
             continue;
         text += text.empty() ? "" : ", ";
-        text += "D" + std::to_string(bit) + ((seen & mask) != 0 ? " set" : " clear");
+        text += std::string(io::lpt::LineOf(io::lpt::kData, static_cast<std::uint8_t>(mask))->name) +
+                ((seen & mask) != 0 ? " set" : " clear");
     }
     return text;
 }

@@ -15,7 +15,7 @@ constexpr std::array<Option, 24> kOptions{{
      "kernel lockdown, and which port the panel would use",
      {}},
     {"loopback", 0, Action::Loopback, Value::Port, nullptr, "[PORT]", Completion::PortLabels,
-     "self-test a port with a loopback plug joining pins {plug}; PORT is a label such as 0x0378, by default "
+     "self-test a port with a loopback plug joining pins {plug}; PORT is a label such as {default port}, by default "
      "the port the panel would use; only real ports: PORT 'simulated' tests the built-in simulated port "
      "instead",
      {}},
@@ -48,7 +48,7 @@ constexpr std::array<Option, 24> kOptions{{
     {"width", 0, Action::Panel, Value::Required, TakeWidth, "DURATION", Completion::Nothing,
      "how long --pulse holds its value, such as 2ms or 500us", {}},
     {"port", 0, Action::Panel, Value::Required, TakePort, "PORT", Completion::PortLabels,
-     "the port to work on, a label such as 0x0378 or 'simulated'; by default the saved choice if it is "
+     "the port to work on, a label such as {default port} or 'simulated'; by default the saved choice if it is "
      "reached, else the lowest port reached; 'simulated' is one port shared by all of this user's Vellix "
      "programs, and 'demo' is that port with a demo source playing a byte and its strobe, Busy and nAck, a "
      "bouncing switch on PaperEnd and a 2 ms pulse on nError, every 100 ms, for a first recording",
@@ -60,7 +60,7 @@ constexpr std::array<Option, 24> kOptions{{
      {}},
     {"force", 0, Action::Panel, Value::None, nullptr, {}, Completion::Nothing,
      "work on the port even where nothing answers there (all three registers read 0xFF), which otherwise "
-     "ends the command with status 2",
+     "ends the command with status {unreachable}",
      {}},
     {"set", 0, Action::Set, Value::Required, TakeSet, "LINE=0|1", Completion::Nothing,
      "put one output line's pin at 0 or 1, the other lines as they are: a pin such as pin1 or a name such as "
@@ -74,7 +74,7 @@ constexpr std::array<Option, 24> kOptions{{
      "with --read or --ports: print the answer as one JSON object", {}},
     {"gap", 0, Action::Panel, Value::Required, TakeGap, "DURATION", Completion::Nothing,
      "mark an interval between two samples as a gap when it is longer than DURATION (1ms by default) and "
-     "ten times the typical interval; the file, the summary, the progress line and --watch show the same gaps",
+     "{gap factor} times the typical interval; the file, the summary, the progress line and --watch show the same gaps",
      {}},
     {"format", 0, Action::Panel, Value::Required, TakeFormat, "csv|vcd", Completion::Nothing,
      "write the recording as CSV or VCD; by default CSV if FILE ends in .csv, else VCD, also on standard "

@@ -47,7 +47,8 @@ struct Option {
     std::string (*take)(SignalOptions&, std::string_view) = nullptr;
     std::string_view valueName;  // as the usage text shows the value: "FILE", "[PORT]"
     Completion completion = Completion::Nothing;
-    // The usage text's words for it, wrapped there; "{plug}" stands for the loopback plug's pins.
+    // The usage text's words for it, wrapped there; "{plug}" stands for the loopback plug's pins,
+    // "{default port}", "{gap factor}" and "{unreachable}" for those facts, each from its home.
     std::string_view help;
     std::string_view heading;  // a line the usage text puts before this option, if any
 };

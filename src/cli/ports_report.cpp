@@ -23,22 +23,6 @@ bool Answers(io::Bus& bus, std::uint16_t base)
     return answers;
 }
 
-// How the port at base is reached, in a word or a device name.
-std::string WayName(const io::BusChoice& choice, std::uint16_t base)
-{
-    const io::SurveyedPort* port = choice.survey.Find(base);
-    switch (port ? port->way : io::Way::None) {
-    case io::Way::Direct:
-        return "direct I/O";
-    case io::Way::Ppdev:
-    case io::Way::SharedPpdev:
-        return port->device;
-    case io::Way::None:
-        break;
-    }
-    return "not reached";
-}
-
 }  // namespace
 
 int ReportPorts(std::FILE* out, const io::BusChoice& choice, const std::string& saved,
@@ -75,7 +59,7 @@ int ReportPorts(std::FILE* out, const io::BusChoice& choice, const std::string& 
             return std::find(answering.begin(), answering.end(), base) != answering.end();
         });
         panelLabel = io::PortLabel(panel.base);
-        panelWay = WayName(choice, panel.base);
+        panelWay = io::DescribeWay(survey, panel.base, io::WayWords::Name);
         panelWhy = port::Describe(panel, saved, savedProblem);
     }
 

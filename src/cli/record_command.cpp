@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "cli/exit_status.h"
 #include "cli/record_report.h"
 #include "cli/stop_signals.h"
 #include "record/clock.h"
@@ -109,7 +110,7 @@ int RunRecording(const char* program, const CommandLine& command, io::Bus& bus, 
     if (!options.gtkwFile.empty()) {
         if (toOut || csv) {
             std::fprintf(err, "%s: --gtkw needs a VCD recording in a file to open\n", program);
-            return 2;
+            return kExitUsage;
         }
         if (const std::string problem = WriteGtkw(options.gtkwFile, options.recordFile); !problem.empty()) {
             std::fprintf(err, "%s: cannot write %s: %s\n", program, options.gtkwFile.c_str(), problem.c_str());

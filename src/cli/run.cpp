@@ -1,6 +1,5 @@
 #include "cli/run.h"
 
-#include <algorithm>
 #include <string>
 
 #include "shell/config.h"
@@ -20,48 +19,10 @@ namespace cli {
 namespace {
 
 
-// The ports a real way reaches.
-std::vector<std::uint16_t> ReachedBases(const io::BusChoice& choice)
-{
-    std::vector<std::uint16_t> bases;
-    for (const io::SurveyedPort& surveyed : choice.survey.ports)
-        if (surveyed.way != io::Way::None)
-            bases.push_back(surveyed.base);
-    return bases;
-}
-
 bool Reaches(const io::BusChoice& choice, std::uint16_t base)
 {
-    const std::vector<std::uint16_t> bases = ReachedBases(choice);
-    return std::find(bases.begin(), bases.end(), base) != bases.end();
-}
-
-std::string WayName(const io::BusChoice& choice, std::uint16_t base)
-{
     const io::SurveyedPort* surveyed = choice.survey.Find(base);
-    switch (surveyed ? surveyed->way : io::Way::None) {
-    case io::Way::Direct:
-        return "direct I/O";
-    case io::Way::Ppdev:
-        return "ppdev (" + surveyed->device + ")";
-    case io::Way::SharedPpdev:
-        return "ppdev (" + surveyed->device + ", shared with the printer driver)";
-    case io::Way::None:
-        break;
-    }
-    return "no way";
-}
-
-std::string Labels(const std::vector<std::uint16_t>& bases)
-{
-    std::string text;
-    for (std::uint16_t base : bases) {
-        // Appended piece by piece: GCC 12 misreads the temporary of `", " + label` at -O2.
-        if (!text.empty())
-            text += ", ";
-        text += io::PortLabel(base);
-    }
-    return text.empty() ? "no port" : text;
+    return surveyed != nullptr && surveyed->way != io::Way::None;
 }
 
 // The port the panel would use, found the way the panel finds it, except that the saved port's
@@ -98,9 +59,8 @@ int Loopback(const Program& program, const CommandLine& command, const io::BusCh
         return SimulatedLoopback(out);
     // A pass on the simulated port would read as a verdict on the user's port and cable.
     if (!choice.survey.AnyReached()) {
-        std::fprintf(err, "%s: no real port is reached, so there is none to self-test (the lines above say why "
-                          "and what to do); '%s --loopback simulated' tests the built-in simulated port\n",
-                     program.name, program.name);
+        std::fprintf(err, "%s: %s; '%s --loopback simulated' tests the built-in simulated port\n", program.name,
+                     io::DescribeNoneReached("self-test").c_str(), program.name);
         return kExitUnreachable;
     }
     std::uint16_t base = 0;
@@ -114,17 +74,12 @@ int Loopback(const Program& program, const CommandLine& command, const io::BusCh
         because = ", the port the panel would use (" + port::Describe(panel, saved, config::SavedTextProblem()) + ")";
     }
     if (!Reaches(choice, base)) {
-        if (const io::SurveyedPort* surveyed = choice.survey.Find(base))
-            std::fprintf(err, "%s: cannot self-test %s: %s\n", program.name, io::PortLabel(base).c_str(),
-                         io::DescribeWay(*surveyed).c_str());
-        else
-            std::fprintf(err, "%s: cannot reach a port at %s: only %s can be reached\n", program.name,
-                         io::PortLabel(base).c_str(), Labels(ReachedBases(choice)).c_str());
+        std::fprintf(err, "%s: %s\n", program.name, io::DescribeRefusal(choice.survey, base, "self-test").c_str());
         return kExitUnreachable;
     }
 
     std::fprintf(out, "Loopback self-test of %s through %s%s.\n", io::PortLabel(base).c_str(),
-                 WayName(choice, base).c_str(), because.c_str());
+                 io::DescribeWay(choice.survey, base, io::WayWords::Phrase).c_str(), because.c_str());
     cli::LoopbackResult result = cli::RunLoopbackTest(base);
     const io::SurveyedPort* claimed = choice.survey.Find(base);
     result.foundAfterClaim = claimed != nullptr && claimed->claimTaken && !claimed->foundControl;

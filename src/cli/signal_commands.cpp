@@ -194,7 +194,7 @@ int Pulse(const char* program, const SignalOptions& options, io::Bus& bus, std::
     record::SteadyClock clock;
     const RegisterValue pulse = PulseValue(options, bus, base);
     const auto port = static_cast<std::uint16_t>(base + pulse.reg);
-    const std::string name(RegisterName(pulse.reg));
+    const std::string name(io::lpt::RegisterName(pulse.reg));
     const std::uint8_t before = bus.In(port);
     if (const int signal = stop.Received(); signal != 0) {
         std::fprintf(err, "%s: stopped by SIG%s before %s was written\n", program, sigabbrev_np(signal), name.c_str());

@@ -1,6 +1,7 @@
 #include "cli/signal_options.h"
 
 #include "cli/command_line.h"
+#include "io/candidate_ports.h"
 #include "record/quantities.h"
 
 #include <cstdio>
@@ -42,7 +43,7 @@ std::optional<std::uint8_t> ParseByte(std::string_view text)
 
 std::string RegisterValueProblem(std::string_view text)
 {
-    if (text.substr(0, text.find('=')) == "status")
+    if (io::lpt::FindRegister(text.substr(0, text.find('='))) == io::lpt::kStatus)
         return "the status register cannot be written: " + QuoteArgument(text);
     return QuoteArgument(text) + " is not a register and a byte (such as data=0x41 or control=0x04)";
 }
@@ -80,24 +81,17 @@ std::optional<io::lpt::LineLevel> ParseLineLevelOption(std::string_view text, st
     return level;
 }
 
-std::string_view RegisterName(io::lpt::Offset reg)
-{
-    return reg == io::lpt::kData ? "data" : reg == io::lpt::kStatus ? "status" : "control";
-}
-
 std::optional<RegisterValue> ParseRegisterValue(std::string_view text)
 {
     const std::size_t equals = text.find('=');
     if (equals == std::string_view::npos)
         return std::nullopt;
-    const std::string_view name = text.substr(0, equals);
-    RegisterValue result;
-    if (name == "data")
-        result.reg = io::lpt::kData;
-    else if (name == "control")
-        result.reg = io::lpt::kControl;
-    else
+    const std::optional<io::lpt::Offset> reg = io::lpt::FindRegister(text.substr(0, equals));
+    // The status register is read only.
+    if (!reg || *reg == io::lpt::kStatus)
         return std::nullopt;
+    RegisterValue result;
+    result.reg = *reg;
     const std::optional<std::uint8_t> value = ParseByte(text.substr(equals + 1));
     if (!value)
         return std::nullopt;
@@ -162,8 +156,7 @@ std::optional<io::lpt::LineLevel> OutputLevel(std::string_view value, std::strin
 
 bool NamesRegister(std::string_view value)
 {
-    const std::string_view name = value.substr(0, value.find('='));
-    return name == "data" || name == "control" || name == "status";
+    return io::lpt::FindRegister(value.substr(0, value.find('='))).has_value();
 }
 
 }  // namespace
@@ -265,7 +258,8 @@ std::string TakePortLabel(std::optional<std::uint16_t>& port, bool& simulated, s
     const bool named = value == kSimulatedPortName;
     const auto label = named ? std::optional<std::uint16_t>(0) : ParsePortLabel(value);
     if (!label)
-        return QuoteArgument(value) + " is not a port label (such as 0x0378, or simulated)";
+        return QuoteArgument(value) + " is not a port label (such as " + io::PortLabel(io::kDefaultBase) + ", or " +
+               std::string(kSimulatedPortName) + ")";
     if (port)
         return "more than one port given: " + QuoteArgument(value);
     port = label;

@@ -74,7 +74,4 @@ std::optional<RegisterValue> ParseRegisterValue(std::string_view text);
 std::optional<io::lpt::LineCondition> ParseLineConditionOption(std::string_view text, std::string& problem);
 std::optional<io::lpt::LineLevel> ParseLineLevelOption(std::string_view text, std::string& problem);
 
-// "data", "status", "control".
-std::string_view RegisterName(io::lpt::Offset reg);
-
 }  // namespace cli

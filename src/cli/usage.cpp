@@ -1,7 +1,10 @@
 #include "cli/usage.h"
 
+#include "cli/exit_status.h"
 #include "cli/options.h"
+#include "io/candidate_ports.h"
 #include "io/register_map.h"
+#include "record/gap_rule.h"
 #include "res/version.h"
 
 namespace cli {
@@ -19,6 +22,21 @@ std::string PlugPins()
         pins += std::to_string(wire.in);
     }
     return pins;
+}
+
+// The option table's help with each fact in braces said from its home.
+std::string Filled(std::string help)
+{
+    const std::pair<std::string_view, std::string> facts[] = {
+        {"{plug}", PlugPins()},
+        {"{default port}", io::PortLabel(io::kDefaultBase)},
+        {"{gap factor}", std::to_string(record::GapRule::kFactor)},
+        {"{unreachable}", std::to_string(kExitUnreachable)},
+    };
+    for (const auto& [mark, words] : facts)
+        for (std::size_t at = help.find(mark); at != std::string::npos; at = help.find(mark, at + words.size()))
+            help.replace(at, mark.size(), words);
+    return help;
 }
 
 constexpr std::size_t kHelpColumn = 25;
@@ -58,9 +76,7 @@ std::string OptionLines()
         entry += "--" + std::string(option.name);
         if (!option.valueName.empty())
             entry += " " + std::string(option.valueName);
-        std::string help(option.help);
-        if (const std::size_t plug = help.find("{plug}"); plug != std::string::npos)
-            help.replace(plug, 6, PlugPins());
+        const std::string help = Filled(std::string(option.help));
         if (entry.size() + 2 > kHelpColumn)
             entry += "\n" + std::string(kHelpColumn, ' ');
         else
@@ -92,11 +108,11 @@ std::string UsageText(std::string_view program)
            "\n"
            "Like the panel at start, --ports writes to every candidate port and --loopback\n"
            "to the port it tests; --loopback leaves the registers as it found them.\n"
-           "The panel uses the port saved in config.ovm if it answers, else 0x0378 if it\n"
+           "The panel uses the port saved in config.ovm if it answers, else " + io::PortLabel(io::kDefaultBase) + " if it\n"
            "answers, else the lowest port that answers (a first start on a card).\n"
            "\n"
-           "Exit status: 0 on success; 1 if --ports finds no real port that answers or a\n"
-           "--loopback check fails, or a recording cannot be written; 2 for a wrong\n"
+           "Exit status: 0 on success; " + std::to_string(kExitFailed) + " if --ports finds no real port that answers or a\n"
+           "--loopback check fails, or a recording cannot be written; " + std::to_string(kExitUsage) + " for a wrong\n"
            "command line or a port that cannot be reached.\n";
 }
 

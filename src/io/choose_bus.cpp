@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <map>
 #include <string>
 #include <system_error>
@@ -57,62 +56,6 @@ void RequestCardRanges(SystemCalls& sys, const std::vector<KernelPort>& kernel, 
             direct[port.base] = 0;
 }
 
-std::string SystemReason(const std::string& step, int error)
-{
-    return step + ": " + std::strerror(error);
-}
-
-std::string DirectReason(int error, const std::string& lockdown)
-{
-    if (!kPortInstructions)
-        return "no port instructions on this processor";
-    if (error == EPERM && !lockdown.empty())
-        return SystemReason("ioperm", error) + ", the kernel is locked down (" + lockdown + ")";
-    return SystemReason("ioperm", error);
-}
-
-// The step for a legacy base that only direct I/O could reach. Root is refused only by a
-// locked-down kernel or a sandbox, which no advice of ours can fix; the kernel's driver can.
-std::string DirectFix(int error, bool wasRoot, const std::string& lockdown)
-{
-    if (kPortInstructions && error == EPERM && !lockdown.empty())
-        return "use ppdev, which lockdown allows: load it with `modprobe parport_pc ppdev` and join group lp";
-    if (kPortInstructions && error == EPERM && !wasRoot)
-        return "run as root or grant cap_sys_rawio";
-    return "load the port drivers with `modprobe parport_pc ppdev`";
-}
-
-// Why ppdev did not reach the port. A claim that waited out its deadline was interrupted, which
-// the system would call "Interrupted system call": the user needs to hear who is in the way.
-std::string PpdevReason(const PpdevClaim& claim, const std::string& holder)
-{
-    if (claim.Busy() && !holder.empty())
-        return claim.step + ": busy: " + DescribeHolder(holder) + " held the port for " +
-               std::to_string(kClaimDeadline.count()) + " s";
-    if (claim.Busy())
-        return claim.step + ": busy: another program or a print job held the port for " +
-               std::to_string(kClaimDeadline.count()) + " s";
-    return SystemReason(claim.step, claim.error);
-}
-
-// The gentlest step that lets ppdev reach a port the kernel knows.
-std::string PpdevFix(const PpdevClaim& claim)
-{
-    if (claim.Busy())
-        return "end the program that holds the port or wait for the print to finish, then start "
-               "Vellix again";
-    if (claim.step == "open") {
-        if (claim.error == EACCES || claim.error == EPERM)
-            return "join group lp";
-        if (claim.error == ENOENT || claim.error == ENODEV || claim.error == ENXIO)
-            return "load ppdev with `modprobe ppdev`";
-    }
-    // Refused even beside the printer driver: a program holds it exclusively, or lp cannot share.
-    if (claim.step == "shared claim")
-        return "free the port: end the program that holds it or unload lp with `modprobe -r lp`";
-    return "see the kernel's messages with `dmesg`";
-}
-
 struct Reaching {
     Use use = Use::Panel;
     std::map<std::uint16_t, int> direct;  // the legacy bases' ioperm outcomes
@@ -153,12 +96,13 @@ void Reach(SurveyedPort& port, const Reaching& r, SystemCalls& sys, std::vector<
         }
         return;
     }
-    const int directError = granted != r.direct.end() ? granted->second : 0;
-    const std::string directReason = directError != 0 ? DirectReason(directError, r.lockdown) + "; " : "";
+    Refusals refused;
+    refused.portInstructions = kPortInstructions;
+    refused.directError = granted != r.direct.end() ? granted->second : 0;
+    refused.wasRoot = r.wasRoot;
+    refused.lockdown = r.lockdown;
     if (port.device.empty()) {
-        // Only a legacy base comes without a device, so direct I/O was asked for and refused.
-        port.reason = directReason + "the kernel knows no port here";
-        port.fix = DirectFix(directError, r.wasRoot, r.lockdown);
+        SayWhyNotReached(port, refused);
         return;
     }
     if (!claim) {
@@ -170,11 +114,11 @@ void Reach(SurveyedPort& port, const Reaching& r, SystemCalls& sys, std::vector<
             port.leftUnclaimed = true;
             return;
         }
-        PpdevClaim refused;
-        refused.step = "open";
-        refused.error = -fd;
-        port.reason = directReason + PpdevReason(refused, {});
-        port.fix = PpdevFix(refused);
+        PpdevClaim opened;
+        opened.step = "open";
+        opened.error = -fd;
+        refused.claim = &opened;
+        SayWhyNotReached(port, refused);
         return;
     }
     const std::vector<std::string> others =
@@ -191,8 +135,8 @@ void Reach(SurveyedPort& port, const Reaching& r, SystemCalls& sys, std::vector<
     }
     if (taken.Busy())
         port.holder = PortHolder(sys, port.device);
-    port.reason = directReason + PpdevReason(taken, port.holder);
-    port.fix = PpdevFix(taken);
+    refused.claim = &taken;
+    SayWhyNotReached(port, refused);
 }
 
 std::unique_ptr<Bus> MakeBus(const PortSurvey& survey, SystemCalls& sys, Use use,

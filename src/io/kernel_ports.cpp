@@ -1,6 +1,7 @@
 #include "io/kernel_ports.h"
 
 #include "io/candidate_ports.h"
+#include "io/port_survey.h"
 
 #include <algorithm>
 #include <charconv>
@@ -73,8 +74,7 @@ std::vector<KernelPort> FindKernelPorts(SystemCalls& sys, std::vector<std::strin
         if (base)
             found.push_back({number, {*base, "/dev/parport" + std::to_string(number)}});
         else if (text && unusable)
-            unusable->push_back("/dev/parport" + std::to_string(number) + " is left out: its base-addr holds \"" +
-                                Printable(*text) + "\", which is no I/O port address");
+            unusable->push_back(DescribeUnusable("/dev/parport" + std::to_string(number), Printable(*text)));
     }
     // Two drivers at one base would be one port twice; the lower device number stands for it.
     std::sort(found.begin(), found.end(), [](const Numbered& a, const Numbered& b) {

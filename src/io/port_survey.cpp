@@ -1,8 +1,13 @@
 #include "io/port_survey.h"
 
+#include "io/candidate_ports.h"
+#include "io/port_facts.h"
+#include "io/ppdev_bus.h"
 #include "io/register_map.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace io {
 
@@ -109,22 +114,169 @@ std::string DescribeOrigin(const SurveyedPort& port)
     return port.device.empty() ? "legacy base" : "legacy base, " + port.device;
 }
 
-std::string DescribeWay(const SurveyedPort& port)
+namespace {
+
+// Who a shared claim was taken beside: the printer driver, or the others by the kernel's names, so
+// that a user sees which program holds the port too.
+std::string Beside(const SurveyedPort& port)
+{
+    std::string others;
+    for (const std::string& name : port.sharedWith)
+        if (!IsPrinterDriver(name))
+            others += (others.empty() ? "" : ", ") + DescribeHolder(name);
+    return others.empty() ? "the printer driver" : others;
+}
+
+}  // namespace
+
+std::string DescribeWay(const SurveyedPort& port, WayWords words)
 {
     switch (port.way) {
     case Way::Direct:
+        if (words != WayWords::Full)
+            return "direct I/O";
         if (port.floating)
             return "direct I/O, but nothing answers there (all three registers read 0xFF)";
         return port.claimHeld ? "direct I/O, with the kernel's claim held (printing waits until Vellix ends)"
                               : "direct I/O";
     case Way::Ppdev:
+        if (words == WayWords::Name)
+            return port.device;
+        if (words == WayWords::Phrase)
+            return "ppdev (" + port.device + ")";
         return port.leftUnclaimed ? "ppdev, left unclaimed (not asked for)" : "ppdev";
     case Way::SharedPpdev:
-        return "ppdev shared with the printer driver (printing waits until Vellix ends)";
+        if (words == WayWords::Name)
+            return port.device;
+        if (words == WayWords::Phrase)
+            return "ppdev (" + port.device + ", beside " + Beside(port) + ")";
+        if (Beside(port) != "the printer driver")
+            return "ppdev beside " + Beside(port);
+        return "ppdev beside the printer driver (printing waits until Vellix ends)";
     case Way::None:
         break;
     }
+    if (words != WayWords::Full)
+        return "not reached";
     return "not reached (" + port.reason + "); fix: " + port.fix;
+}
+
+std::string DescribeWay(const PortSurvey& survey, std::uint16_t base, WayWords words)
+{
+    if (const SurveyedPort* port = survey.Find(base))
+        return DescribeWay(*port, words);
+    return "not reached";
+}
+
+std::string DescribeUnreached(std::uint16_t base)
+{
+    return PortLabel(base) + " not reached";
+}
+
+std::string ReachedLabels(const PortSurvey& survey)
+{
+    std::string labels;
+    for (const SurveyedPort& port : survey.ports) {
+        if (port.way == Way::None)
+            continue;
+        // Appended piece by piece: GCC 12 misreads the temporary of `", " + label` at -O2.
+        if (!labels.empty())
+            labels += ", ";
+        labels += port.label;
+    }
+    return labels;
+}
+
+std::string DescribeRefusal(const PortSurvey& survey, std::uint16_t base, const std::string& verb)
+{
+    if (const SurveyedPort* port = survey.Find(base))
+        return "cannot " + verb + " " + port->label + ": " + DescribeWay(*port);
+    const std::string reached = ReachedLabels(survey);
+    return "cannot reach a port at " + PortLabel(base) + ": " +
+           (reached.empty() ? "no port can be reached" : "only " + reached + " can be reached");
+}
+
+std::string DescribeNoneReached(const std::string& verb)
+{
+    return "no real port is reached, so there is none to " + verb + " (the lines above say why and what to do)";
+}
+
+namespace {
+
+std::string SystemReason(const std::string& step, int error)
+{
+    return step + ": " + std::strerror(error);
+}
+
+std::string DirectReason(const Refusals& r)
+{
+    if (!r.portInstructions)
+        return "no port instructions on this processor";
+    if (r.directError == EPERM && !r.lockdown.empty())
+        return SystemReason("ioperm", r.directError) + ", the kernel is locked down (" + r.lockdown + ")";
+    return SystemReason("ioperm", r.directError);
+}
+
+// The step for a legacy base that only direct I/O could reach. Root is refused only by a
+// locked-down kernel or a sandbox, which no advice of ours can fix; the kernel's driver can.
+std::string DirectFix(const Refusals& r)
+{
+    if (r.portInstructions && r.directError == EPERM && !r.lockdown.empty())
+        return "use ppdev, which lockdown allows: load it with `modprobe parport_pc ppdev` and join group lp";
+    if (r.portInstructions && r.directError == EPERM && !r.wasRoot)
+        return "run as root or grant cap_sys_rawio";
+    return "load the port drivers with `modprobe parport_pc ppdev`";
+}
+
+// Why ppdev did not reach the port. A claim that waited out its deadline was interrupted, which
+// the system would call "Interrupted system call": the user needs to hear who is in the way.
+std::string PpdevReason(const PpdevClaim& claim, const std::string& holder)
+{
+    if (claim.Busy() && !holder.empty())
+        return claim.step + ": busy: " + DescribeHolder(holder) + " held the port for " +
+               std::to_string(kClaimDeadline.count()) + " s";
+    if (claim.Busy())
+        return claim.step + ": busy: another program or a print job held the port for " +
+               std::to_string(kClaimDeadline.count()) + " s";
+    return SystemReason(claim.step, claim.error);
+}
+
+// The gentlest step that lets ppdev reach a port the kernel knows.
+std::string PpdevFix(const PpdevClaim& claim)
+{
+    if (claim.Busy())
+        return "end the program that holds the port or wait for the print to finish, then start "
+               "Vellix again";
+    if (claim.step == "open") {
+        if (claim.error == EACCES || claim.error == EPERM)
+            return "join group lp";
+        if (claim.error == ENOENT || claim.error == ENODEV || claim.error == ENXIO)
+            return "load ppdev with `modprobe ppdev`";
+    }
+    // Refused even beside the printer driver: a program holds it exclusively, or lp cannot share.
+    if (claim.step == "shared claim")
+        return "free the port: end the program that holds it or unload lp with `modprobe -r lp`";
+    return "see the kernel's messages with `dmesg`";
+}
+
+}  // namespace
+
+void SayWhyNotReached(SurveyedPort& port, const Refusals& refused)
+{
+    const std::string direct = refused.directError != 0 ? DirectReason(refused) + "; " : "";
+    if (refused.claim == nullptr) {
+        // Only a legacy base comes without a device, so direct I/O was asked for and refused.
+        port.reason = direct + "the kernel knows no port here";
+        port.fix = DirectFix(refused);
+        return;
+    }
+    port.reason = direct + PpdevReason(*refused.claim, port.holder);
+    port.fix = PpdevFix(*refused.claim);
+}
+
+std::string DescribeUnusable(const std::string& device, const std::string& shownText)
+{
+    return device + " is left out: its base-addr holds \"" + shownText + "\", which is no I/O port address";
 }
 
 namespace {

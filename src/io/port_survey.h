@@ -10,6 +10,8 @@
 
 namespace io {
 
+struct PpdevClaim;
+
 enum class Way {
     Direct,       // x86 port instructions, after ioperm granted the port's range
     Ppdev,        // the kernel's /dev/parportN, claimed exclusively (the panel) or shared with no other
@@ -98,9 +100,42 @@ std::string DescribeCard(const PciCard& card, const PortSurvey& survey);
 
 // "legacy base", "/dev/parport1" or "legacy base, /dev/parport0".
 std::string DescribeOrigin(const SurveyedPort& port);
-// "direct I/O", "ppdev", "ppdev shared with the printer driver (printing waits until Vellix
-// ends)", or "not reached (REASON); fix: STEP".
-std::string DescribeWay(const SurveyedPort& port);
+
+// How long the words for the way to a port are: the caller chooses the length, the words are
+// made here alone.
+enum class WayWords {
+    Name,    // a column or a caption: "direct I/O", "/dev/parport0", "not reached"
+    Phrase,  // within a sentence: "direct I/O", "ppdev (/dev/parport0)", "ppdev (/dev/parport0,
+             // beside the printer driver)", "not reached"
+    Full,    // the survey's line: "direct I/O, with the kernel's claim held (...)", "ppdev beside the
+             // printer driver (printing waits until Vellix ends)", "not reached (REASON); fix: STEP"
+};
+std::string DescribeWay(const SurveyedPort& port, WayWords words = WayWords::Full);
+// The same for a base, which the survey may not hold: one it does not is "not reached".
+std::string DescribeWay(const PortSurvey& survey, std::uint16_t base, WayWords words);
+// "0x0378 not reached": a bus's caption for a port it does not reach.
+std::string DescribeUnreached(std::uint16_t base);
+// The labels of the ports a real way reaches, "0x0278, 0x0378"; empty when none is.
+std::string ReachedLabels(const PortSurvey& survey);
+// Why a command cannot work on a port that is not reached: "cannot self-test 0x0278: not
+// reached (REASON); fix: STEP", or, for a base that is no candidate, "cannot reach a port at
+// 0x0300: only 0x0378 can be reached".
+std::string DescribeRefusal(const PortSurvey& survey, std::uint16_t base, const std::string& verb);
+// "no real port is reached, so there is none to VERB (the lines above say why and what to do)".
+std::string DescribeNoneReached(const std::string& verb);
+
+// What was refused on the way to a port, for the words of why it is not reached and its fix.
+struct Refusals {
+    bool portInstructions = true;  // the processor has port instructions at all
+    int directError = 0;           // ioperm's errno for a legacy base; 0 where it was not asked
+    bool wasRoot = false;
+    std::string lockdown;                  // the kernel's lockdown, empty when none
+    const PpdevClaim* claim = nullptr;     // the refused open or claim; null where the kernel knows no port
+};
+// Sets the port's reason and fix from what was refused (and its holder, where one was named).
+void SayWhyNotReached(SurveyedPort& port, const Refusals& refused);
+// "/dev/parport2 is left out: its base-addr holds "TEXT", which is no I/O port address".
+std::string DescribeUnusable(const std::string& device, const std::string& shownText);
 // What claiming the port did to its lines: "claiming /dev/parport0 set control from 0x25 to
 // 0x0C; ..." where direct I/O read both, else that it may have; empty where no claim was taken or
 // it changed nothing.

@@ -2,6 +2,7 @@
 
 #include "io/candidate_ports.h"
 #include "io/port_facts.h"
+#include "io/port_survey.h"
 #include "io/register_map.h"
 
 #include <algorithm>
@@ -129,7 +130,7 @@ std::string PpdevBus::WayTo(std::uint16_t base) const
 {
     std::uint16_t offset = 0;
     const Held* held = Find(base, offset);
-    return held != nullptr ? held->port.device : PortLabel(base) + " not reached";
+    return held != nullptr ? held->port.device : DescribeUnreached(base);
 }
 
 bool PpdevBus::Yield(std::uint16_t base)
@@ -167,60 +168,52 @@ std::string PpdevBus::LentTo(std::uint16_t base) const
     return {};
 }
 
-PpdevClaim ClaimPpdevPort(SystemCalls& sys, const std::string& device, ClaimKind kind)
+namespace {
+
+PpdevClaim Refused(const char* step, int error)
 {
     PpdevClaim claim;
+    claim.step = step;
+    claim.error = error;
+    return claim;
+}
+
+// The outcome of a claim on fd by that step: the descriptor kept when it succeeded (rc 0), else
+// closed, and the step and its errno named.
+PpdevClaim Claimed(SystemCalls& sys, int fd, int rc, const char* step, bool shared)
+{
+    if (rc < 0) {
+        sys.Close(fd);
+        return Refused(step, -rc);
+    }
+    PpdevClaim claim;
+    claim.fd = fd;
+    claim.shared = shared;
+    return claim;
+}
+
+}  // namespace
+
+PpdevClaim ClaimPpdevPort(SystemCalls& sys, const std::string& device, ClaimKind kind)
+{
     int fd = sys.Open(device);
-    if (fd < 0) {
-        claim.step = "open";
-        claim.error = -fd;
-        return claim;
-    }
-    if (kind == ClaimKind::Shared) {
-        const int shared = ClaimWhenFree(sys, fd, device);
-        if (shared < 0) {
-            sys.Close(fd);
-            claim.step = "shared claim";
-            claim.error = -shared;
-            return claim;
-        }
-        claim.fd = fd;
-        claim.shared = true;
-        return claim;
-    }
+    if (fd < 0)
+        return Refused("open", -fd);
+    if (kind == ClaimKind::Shared)
+        return Claimed(sys, fd, ClaimWhenFree(sys, fd, device), "shared claim", true);
     int rc = sys.Ioctl(fd, PPEXCL, nullptr);
     if (rc == 0)
         rc = sys.IoctlWithin(fd, PPCLAIM, nullptr, kClaimDeadline);
-    if (rc == 0) {
-        claim.fd = fd;
-        return claim;
-    }
-    sys.Close(fd);
-    claim.step = "claim";
-    claim.error = -rc;
+    const PpdevClaim exclusive = Claimed(sys, fd, rc, "claim", false);
     // ENXIO or EBUSY: another driver registered first. The exclusive wish sticks to the
     // descriptor, so the shared claim needs a fresh one. A claim that waited out its deadline
     // is not tried again: a shared one would wait just the same.
-    if (claim.error != ENXIO && claim.error != EBUSY)
-        return claim;
+    if (exclusive.fd >= 0 || (exclusive.error != ENXIO && exclusive.error != EBUSY))
+        return exclusive;
     fd = sys.Open(device);
-    if (fd < 0) {
-        claim.step = "open";
-        claim.error = -fd;
-        return claim;
-    }
-    rc = sys.IoctlWithin(fd, PPCLAIM, nullptr, kClaimDeadline);
-    if (rc < 0) {
-        sys.Close(fd);
-        claim.step = "shared claim";
-        claim.error = -rc;
-        return claim;
-    }
-    claim.fd = fd;
-    claim.shared = true;
-    claim.step.clear();
-    claim.error = 0;
-    return claim;
+    if (fd < 0)
+        return Refused("open", -fd);
+    return Claimed(sys, fd, sys.IoctlWithin(fd, PPCLAIM, nullptr, kClaimDeadline), "shared claim", true);
 }
 
 }  // namespace io

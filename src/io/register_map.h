@@ -5,12 +5,31 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace io::lpt {
 
 // Offsets from the base address.
 enum Offset : std::uint16_t { kData = 0, kStatus = 1, kControl = 2 };
+
+// The three registers in offset order, and their names as the command line and the recorder
+// write them.
+inline constexpr std::array<Offset, 3> kRegisters{kData, kStatus, kControl};
+
+constexpr std::string_view RegisterName(Offset reg)
+{
+    return reg == kData ? "data" : reg == kStatus ? "status" : "control";
+}
+
+// The register of that name; none for anything else.
+constexpr std::optional<Offset> FindRegister(std::string_view name)
+{
+    for (Offset reg : kRegisters)
+        if (RegisterName(reg) == name)
+            return reg;
+    return std::nullopt;
+}
 
 // An ECP chip's second range starts this far above the base; its extended control register
 // (ECR), at +2 of that range, holds the chip's mode in bits 7..5 and the FIFO's state below.

@@ -1,6 +1,7 @@
 #include "io/routing_bus.h"
 
 #include "io/candidate_ports.h"
+#include "io/port_survey.h"
 
 #include <algorithm>
 #include <string>
@@ -37,7 +38,7 @@ std::string RoutingBus::WayTo(std::uint16_t base) const
     for (const Route& route : m_routes)
         if (route.base == base)
             return route.way->WayTo(base);
-    return PortLabel(base) + " not reached";
+    return DescribeUnreached(base);
 }
 
 bool RoutingBus::Yield(std::uint16_t base)

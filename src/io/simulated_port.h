@@ -2,6 +2,7 @@
 #pragma once
 
 #include "io/bus.h"
+#include "io/candidate_ports.h"
 
 #include <cstdint>
 #include <map>
@@ -14,7 +15,7 @@ namespace io {
 // can be seen in the status register.
 class SimulatedPort : public Bus {
 public:
-    explicit SimulatedPort(std::vector<std::uint16_t> bases = {0x378});
+    explicit SimulatedPort(std::vector<std::uint16_t> bases = {kDefaultBase});
 
     // The chip behind a base. A bidirectional port (the default) honours the direction bit and
     // has no extended control register; a plain SPP port ignores the bit; an ECP chip answers at

@@ -1,6 +1,7 @@
 // The output row: five control bit buttons, Continous and Set Data.
 #include "panel/LptPanelDlg.h"
 #include "panel/control_lines.h"
+#include "io/register_map.h"
 #include "port/portio.h"
 
 namespace {
@@ -24,7 +25,7 @@ void CLptPanelDlg::OnCtrlBit(UINT nID)
     m_pCtrlButton[s]->SetBitmap(m_nCtrlBitState[s] == 1 ? m_bmpButtonSet : m_bmpButtonClear);
     m_nCtrlByte = WithSlotState(m_nCtrlByte, s, m_nCtrlBitState[s], m_nSetMask, m_nClearMask);
     if (m_bContinuousCtrl) {
-        WritePortByte(static_cast<std::uint16_t>(m_nBaseAddr + 2), m_nCtrlByte & 0xFF);
+        WritePortByte(static_cast<std::uint16_t>(m_nBaseAddr + io::lpt::kControl), m_nCtrlByte & 0xFF);
         m_nCtrlWritten = m_nCtrlByte;
         RefreshLamps();
     }
@@ -38,7 +39,7 @@ void CLptPanelDlg::OnSetCtrl()
         m_pCtrlButton[s]->SetBitmap(m_nCtrlBitState[s] ? m_bmpButtonSet : m_bmpButtonClear);
         m_nCtrlByte = WithSlotState(m_nCtrlByte, s, m_nCtrlBitState[s], m_nSetMask, m_nClearMask);
     }
-    WritePortByte(static_cast<std::uint16_t>(m_nBaseAddr + 2), m_nCtrlByte & 0xFF);
+    WritePortByte(static_cast<std::uint16_t>(m_nBaseAddr + io::lpt::kControl), m_nCtrlByte & 0xFF);
     m_nCtrlWritten = m_nCtrlByte;
     RefreshLamps();
     UpdateData(FALSE);

@@ -1,6 +1,8 @@
 // Start-up of the panel: from the created window to a panel that follows the port.
 #include "panel/LptPanelDlg.h"
 #include "panel/hex_text.h"
+#include "io/candidate_ports.h"
+#include "io/register_map.h"
 #include "port/portio.h"
 
 BOOL CLptPanelDlg::OnInitDialog()
@@ -27,7 +29,7 @@ BOOL CLptPanelDlg::OnInitDialog()
     m_bmpButtonSet.LoadBitmap(IDB_BUTTON_SET);
     m_bmpButtonClear.LoadBitmap(IDB_BUTTON_CLEAR);
 
-    m_nBaseAddr = 0x378;
+    m_nBaseAddr = io::kDefaultBase;
 
     for (int i = 0; i < 8; i++) {
         m_nSetMask[i] = 1 << i;
@@ -97,7 +99,7 @@ void CLptPanelDlg::InitCtrlPanel()
     for (int s = 0; s < 6; s++) {
         m_pCtrlButton[s]->SetBitmap(m_bmpButtonSet);
     }
-    WritePortByte(static_cast<std::uint16_t>(m_nBaseAddr + 2), m_nCtrlByte & 0xFF);
+    WritePortByte(static_cast<std::uint16_t>(m_nBaseAddr + io::lpt::kControl), m_nCtrlByte & 0xFF);
 }
 
 void CLptPanelDlg::ShowDataByte()

@@ -1,6 +1,7 @@
 // The lamps: polled every tick and repainted after every change the panel makes.
 #include "panel/LptPanelDlg.h"
 #include "panel/control_lines.h"
+#include "io/register_map.h"
 #include "port/portio.h"
 #include "res/line_help.h"
 
@@ -20,7 +21,7 @@ void CLptPanelDlg::RefreshLamps()
         m_pDataLamp[i]->SetBitmap((d & m_nSetMask[i]) ? m_bmpLampOn : m_bmpLampOff);
     }
 
-    int t = ReadPortByte(static_cast<std::uint16_t>(m_nBaseAddr + 1));
+    int t = ReadPortByte(static_cast<std::uint16_t>(m_nBaseAddr + io::lpt::kStatus));
     for (int k = 0; k < 5; k++) {
         m_pStatusLamp[k]->SetBitmap((t & m_nSetMask[k + 3]) ? m_bmpLampOn : m_bmpLampOff);
     }

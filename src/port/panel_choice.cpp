@@ -15,7 +15,7 @@ using io::PortLabel;
 bool AnswersDetectionTest(std::uint16_t base)
 {
     WritePortByte(base, 0xAA);
-    WritePortByte(static_cast<std::uint16_t>(base + 2), 0x00);
+    WritePortByte(static_cast<std::uint16_t>(base + io::lpt::kControl), 0x00);
     return ReadPortByte(base) == 0xAA;
 }
 

@@ -30,14 +30,14 @@ std::string GtkwSave(const std::string& vcdPath)
     std::string dataLines;  // D0 .. D7, as the group holds them under the bus
     std::string bus;        // D7 first: the bus's most significant bit
     for (const Wire& wire : Wires()) {
-        if (wire.reg == io::lpt::kData) {
+        if (wire.line->reg == io::lpt::kData) {
             dataLines += kScope + std::string(wire.name) + "\n";
             bus = " " + std::string(kScope) + std::string(wire.name) + bus;
         }
     }
     bool dataDone = false;
     for (const Wire& wire : Wires()) {
-        if (wire.reg != io::lpt::kData) {
+        if (wire.line->reg != io::lpt::kData) {
             text += std::string(kBinary) + "\n" + kScope + std::string(wire.name) + "\n";
         } else if (!dataDone) {
             text += std::string(kGroupBegin) + "\n-data\n" + kHex + "\n#{data[7:0]}" + bus + "\n" + kBinary + "\n" +

@@ -35,19 +35,17 @@ void WatchSink::Record(const Event& event)
               static_cast<std::int64_t>(event.gap->from.count() / 1000), event.gap->lent ? ": lent to " : "",
               event.gap->lent ? holder.c_str() : "");
     }
-    constexpr io::lpt::Offset kRegisters[] = {io::lpt::kData, io::lpt::kStatus, io::lpt::kControl};
-    constexpr const char* kNames[] = {"data", "status", "control"};
-    for (int r = 0; r < 3; ++r) {
-        const std::uint8_t before = event.before.At(kRegisters[r]), after = event.after.At(kRegisters[r]);
+    for (io::lpt::Offset reg : io::lpt::kRegisters) {
+        const std::uint8_t before = event.before.At(reg), after = event.after.At(reg);
         if (before == after)
             continue;
-        std::string line = stamp + "  " + kNames[r];
+        std::string line = stamp + "  " + std::string(io::lpt::RegisterName(reg));
         char values[32];
         std::snprintf(values, sizeof values, " 0x%02X -> 0x%02X", before, after);
         line += values;
         const char* separator = "  ";
         for (const Wire& wire : Wires()) {
-            if (wire.reg != kRegisters[r] || High(wire, event.before) == High(wire, event.after))
+            if (wire.line->reg != reg || High(wire, event.before) == High(wire, event.after))
                 continue;
             line += separator + std::string(wire.name) + (High(wire, event.after) ? " rose" : " fell");
             separator = ", ";

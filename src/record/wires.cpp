@@ -14,7 +14,7 @@ std::array<Wire, io::lpt::kLines.size()> MakeWires()
     for (std::size_t i = 0; i < wires.size(); ++i) {
         const io::lpt::Line& line = io::lpt::kLines[i];
         names[i] = std::string(line.signal) + "_pin" + std::to_string(line.pin);
-        wires[i] = {names[i], line.pin, line.reg, line.bit, line.inverted};
+        wires[i] = {names[i], &line};
     }
     return wires;
 }

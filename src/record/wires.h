@@ -12,10 +12,7 @@ namespace record {
 
 struct Wire {
     std::string_view name;  // "nStrobe_pin1"; an "n" marks a signal that is active low
-    int pin;
-    io::lpt::Offset reg;
-    std::uint8_t bit;
-    bool inverted;  // the register holds the bit inverted against the pin's level
+    const io::lpt::Line* line;
 };
 
 // The seventeen signal pins, in pin order: nStrobe (1), D0..D7 (2..9), nAck (10), Busy (11),
@@ -25,7 +22,7 @@ std::span<const Wire> Wires();
 // Whether the pin is high in that sample.
 inline bool High(const Wire& wire, const Registers& regs)
 {
-    return ((regs.At(wire.reg) & wire.bit) != 0) != wire.inverted;
+    return io::lpt::PinHigh(*wire.line, regs.At(wire.line->reg));
 }
 
 }  // namespace record

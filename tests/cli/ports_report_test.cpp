@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    "",
                    std::string(kLegacyHeader) + kLegacyLines +
-                       "0x0378  yes      legacy base, /dev/parport0  ppdev shared with the "
+                       "0x0378  yes      legacy base, /dev/parport0  ppdev beside the "
                        "printer driver (printing waits until Vellix ends)\n" +
                        kLegacy03BC +
                        "the panel would use 0x0378 (/dev/parport0), the default: config.ovm in "

@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"0x0278", Way::None}, {"0x0300", Way::None}, {"0x0378", Way::SharedPpdev},
                      {"0x03BC", Way::None}},
                     {kLegacyNotPermitted,
-                     "0x0378 (legacy base, /dev/parport0): ppdev shared with the printer driver "
+                     "0x0378 (legacy base, /dev/parport0): ppdev beside the printer driver "
                      "(printing waits until Vellix ends)",
                      MayHaveSet("/dev/parport0")},
                     {{0x378, "/dev/parport0"}}},

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "guest_test.h"
 #include "qemu_guest.h"
 #include "ui/term/panel_screen.h"
 
@@ -24,7 +25,7 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
-constexpr int kUser = 1000;
+class QemuLooking : public GuestTest {};
 
 // The helper's one line for a run: "data=0x.. status=0x.. control=0x..".
 std::string Line(const Guest& guest, int run)
@@ -36,16 +37,6 @@ std::string Line(const Guest& guest, int run)
 std::string Errors(const Guest& guest, int run)
 {
     return ::testing::PrintToString(guest.Run(run).err);
-}
-
-// The end each test here shares: the guest powers off, its own steps reported no error, and a
-// failed test shows the whole session.
-void ExpectCleanEnd(Guest& guest)
-{
-    EXPECT_TRUE(guest.WaitForPowerOff(60s));
-    EXPECT_THAT(guest.Reports("error"), IsEmpty());
-    if (::testing::Test::HasFailure())
-        std::cout << guest.Diagnosis();
 }
 
 // The data register's values in the order a value change dump holds them, each once: the levels
@@ -141,7 +132,7 @@ TEST_P(QemuHeldPort, RootRecordsItDirectlyWhileAUsersProgramKeepsItsClaim)
     EXPECT_THAT(DataBytes(guest.Run(4).out), ::testing::ElementsAre(0xA5));
     EXPECT_EQ(guest.Run(5).exitCode, 0) << Errors(guest, 5);
     EXPECT_THAT(guest.Run(5).out, Contains(HasSubstr("data=0xA5 "))) << Errors(guest, 5);
-    ExpectCleanEnd(guest);
+    EndGuest(guest);
 }
 
 INSTANTIATE_TEST_SUITE_P(LegacyAndCardBase, QemuHeldPort, ::testing::Values(0x378, 0xD010),
@@ -150,10 +141,8 @@ INSTANTIATE_TEST_SUITE_P(LegacyAndCardBase, QemuHeldPort, ::testing::Values(0x37
 // Two ports, each set by the helper; root (direct I/O) and a user (ppdev) read, watch and record
 // 0x378. Nobody touches 0x278, and root's direct reads leave 0x378 as set too, reading exactly
 // what the helper reads. The user's claim of 0x378 loads the kernel's lines there, which is said.
-TEST(QemuLooking, ObserversLeaveEveryOtherPortAsSetAndRootLeavesItsOwn)
+TEST_F(QemuLooking, ObserversLeaveEveryOtherPortAsSetAndRootLeavesItsOwn)
 {
-    const GuestImage& image = GuestImage::Get();
-    ASSERT_TRUE(image.error.empty()) << image.error;
     GuestSetup setup;
     setup.second = 0x278;
     setup.runs = {
@@ -173,7 +162,7 @@ TEST(QemuLooking, ObserversLeaveEveryOtherPortAsSetAndRootLeavesItsOwn)
         GuestRun::Command({"--read"}),                                                      // 14
         GuestRun::Registers(0x278),                                                         // 15
     };
-    Guest guest(image, setup);
+    Guest guest(GuestImage::Get(), setup);
     ASSERT_TRUE(guest.WaitForRun(15, 280s)) << guest.Diagnosis();
     const std::string set378 = Line(guest, 3), set278 = Line(guest, 4);
     ASSERT_THAT(set378, HasSubstr("data=0x"));
@@ -190,16 +179,14 @@ TEST(QemuLooking, ObserversLeaveEveryOtherPortAsSetAndRootLeavesItsOwn)
     EXPECT_THAT(guest.Run(10).err, Contains(HasSubstr("claiming /dev/parport0 may have set its lines")))
         << Errors(guest, 10);
     EXPECT_THAT(guest.Run(10).err, Not(Contains(HasSubstr("parport1")))) << Errors(guest, 10);
-    ExpectCleanEnd(guest);
+    EndGuest(guest);
 }
 
 // Two ports with a printer each: --ports and the self-test of 0x378 probe or drive ports, and
 // give back what they found, by direct I/O as root; so does the panel, started and cancelled,
 // which probes both, uses 0x378 and holds the kernel's claim on 0x278 meanwhile.
-TEST(QemuLooking, PortReportSelfTestAndPanelLeaveTheUnusedPortAsFound)
+TEST_F(QemuLooking, PortReportSelfTestAndPanelLeaveTheUnusedPortAsFound)
 {
-    const GuestImage& image = GuestImage::Get();
-    ASSERT_TRUE(image.error.empty()) << image.error;
     GuestSetup setup;
     setup.second = 0x278;
     setup.runs = {
@@ -216,7 +203,7 @@ TEST(QemuLooking, PortReportSelfTestAndPanelLeaveTheUnusedPortAsFound)
         GuestRun::Panel(),                          // 11
         GuestRun::Registers(0x278),                 // 12
     };
-    Guest guest(image, setup);
+    Guest guest(GuestImage::Get(), setup);
     ASSERT_TRUE(guest.WaitForRun(10, 280s)) << guest.Diagnosis();
     ASSERT_TRUE(guest.WaitFor([](const vt::Screen& screen) { return panelscreen::Locate(screen).complete; }, 150s))
         << guest.Diagnosis();
@@ -238,15 +225,13 @@ TEST(QemuLooking, PortReportSelfTestAndPanelLeaveTheUnusedPortAsFound)
         << Errors(guest, 11);
     EXPECT_EQ(guest.Run(11).config, std::nullopt) << "Cancel saves nothing";
     EXPECT_EQ(Line(guest, 12), set278) << "the panel";
-    ExpectCleanEnd(guest);
+    EndGuest(guest);
 }
 
 // Root, with a port at 0x378 only: 0x278 is granted by ioperm but nothing answers there. Every
 // command on it ends with status 2 and says why, unless --force; the start-up lines say it too.
-TEST(QemuLooking, NothingAnswersWhereNoPortIs)
+TEST_F(QemuLooking, NothingAnswersWhereNoPortIs)
 {
-    const GuestImage& image = GuestImage::Get();
-    ASSERT_TRUE(image.error.empty()) << image.error;
     GuestSetup setup;
     setup.runs = {
         GuestRun::Command({"--read", "--port", "0x0278"}),                   // 1
@@ -254,7 +239,7 @@ TEST(QemuLooking, NothingAnswersWhereNoPortIs)
         GuestRun::Command({"--read", "--port", "0x0278", "--force", "-v"}),  // 3
         GuestRun::Command({"--ports"}),                                      // 4
     };
-    Guest guest(image, setup);
+    Guest guest(GuestImage::Get(), setup);
     ASSERT_TRUE(guest.WaitForRun(4, 280s)) << guest.Diagnosis();
     for (int run : {1, 2}) {
         EXPECT_EQ(guest.Run(run).exitCode, 2) << Errors(guest, run);
@@ -264,9 +249,7 @@ TEST(QemuLooking, NothingAnswersWhereNoPortIs)
     EXPECT_THAT(guest.Run(3).out, Contains("data=0xFF status=0xFF control=0xFF"));
     EXPECT_THAT(guest.Run(3).err, Contains(HasSubstr("nothing answers there (all three registers read 0xFF)")));
     EXPECT_THAT(guest.Run(4).out, Contains(HasSubstr("nothing answers there"))) << ::testing::PrintToString(guest.Run(4).out);
-    EXPECT_TRUE(guest.WaitForPowerOff(60s));
-    if (HasFailure())
-        std::cout << guest.Diagnosis();
+    EndGuest(guest, InitErrors::Unchecked);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "guest_test.h"
 #include "qemu_guest.h"
 #include "ui/term/panel_screen.h"
 
@@ -22,6 +23,9 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 using Pos = vt::Screen::Pos;
+
+class QemuPrintJob : public GuestTest {};
+class QemuCommands : public GuestTest {};
 
 // The guest runs with TERM=xterm-256color and LANG=C.UTF-8: lamps are coloured dots.
 const panelscreen::Look kLook{"ColourUtf8", U'\u25CF', U'\u25CB', 11, 7, U'\u2022', U' '};
@@ -268,8 +272,6 @@ TEST_P(EmulatedPort, PanelShowsThePortAndStrobesAComposedByteToThePrinter)
     EXPECT_THAT(guest->Reports("error"), IsEmpty());
 }
 
-constexpr int kUser = 1000;
-
 INSTANTIATE_TEST_SUITE_P(
     QemuPanel, EmulatedPort,
     ::testing::Values(
@@ -284,19 +286,17 @@ INSTANTIATE_TEST_SUITE_P(
                  0x69, false},
         // The printer driver holds the port: the panel shares it and says so.
         Scenario{"SharedWithLpUser", 0x378, true, kUser, "0x0378", "Vellix - /dev/parport0",
-                 "shared with the printer driver", 0x81}),
+                 "ppdev beside the printer driver", 0x81}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Root drives the port by direct I/O with the printer driver loaded: the kernel's claim, held
 // while the panel runs, makes a print job wait for the panel, as it does for ppdev's users.
-TEST(QemuPrintJob, WaitsUntilThePanelEnds)
+TEST_F(QemuPrintJob, WaitsUntilThePanelEnds)
 {
-    const GuestImage& image = GuestImage::Get();
-    ASSERT_TRUE(image.error.empty()) << image.error;
     GuestSetup setup;
     setup.lp = true;
     setup.printJob = "JOB\n";
-    Guest guest(image, setup);
+    Guest guest(GuestImage::Get(), setup);
     ASSERT_TRUE(guest.WaitFor([](const vt::Screen& screen) { return panelscreen::Locate(screen).complete; }, 150s))
         << guest.Diagnosis();
     ASSERT_TRUE(guest.WaitFor([&](const vt::Screen&) { return !guest.Reports("printjob").empty(); }, 30s))
@@ -312,9 +312,7 @@ TEST(QemuPrintJob, WaitsUntilThePanelEnds)
     EXPECT_THAT(run.err, Contains(HasSubstr("direct I/O, with the kernel's claim held")));
     EXPECT_TRUE(guest.WaitForPrinter(4, 30s)) << "the print job never went out after the panel ended";
     EXPECT_EQ(Printable(guest.PrinterBytes()), Printable("JOB\n"));
-    EXPECT_TRUE(guest.WaitForPowerOff(60s));
-    if (HasFailure())
-        std::cout << guest.Diagnosis();
+    EndGuest(guest, InitErrors::Unchecked);
 }
 
 // Starts of the program without a terminal, each one run of the same boot (root, the port at
@@ -345,15 +343,13 @@ const Command kCommands[] = {
     {"StandardErrorClosed", {"2>&-", "--ports"}, 0, {"0x0378  yes"}, {}},
 };
 
-TEST(QemuCommands, EachStartReportsItsOutputAndExitStatus)
+TEST_F(QemuCommands, EachStartReportsItsOutputAndExitStatus)
 {
-    const GuestImage& image = GuestImage::Get();
-    ASSERT_TRUE(image.error.empty()) << image.error;
     GuestSetup setup;
     setup.runs.clear();
     for (const Command& c : kCommands)
         setup.runs.push_back(GuestRun::Command(c.args));
-    Guest guest(image, setup);
+    Guest guest(GuestImage::Get(), setup);
     for (std::size_t i = 0; i < std::size(kCommands); ++i) {
         const Command& c = kCommands[i];
         SCOPED_TRACE(c.name);
@@ -367,10 +363,7 @@ TEST(QemuCommands, EachStartReportsItsOutputAndExitStatus)
             EXPECT_THAT(run.err, Contains(HasSubstr(text)));
     }
     EXPECT_EQ(Printable(guest.PrinterBytes()), "") << "the program's messages went to the printer";
-    EXPECT_TRUE(guest.WaitForPowerOff(60s));
-    EXPECT_THAT(guest.Reports("error"), IsEmpty());
-    if (HasFailure())
-        std::cout << guest.Diagnosis();
+    EndGuest(guest);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "guest_test.h"
 #include "qemu_guest.h"
 
 namespace {
@@ -25,7 +26,7 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
-constexpr int kUser = 1000;
+class QemuRecording : public GuestTest {};
 
 // A pin's level changing at a time, as the file says it.
 struct Edge {
@@ -154,10 +155,8 @@ void ClientsOpen(const std::vector<std::string>& vcd, const std::string& wire)
 // Root records by direct I/O, which takes no claim; root writes by direct I/O and a user in
 // group lp by ppdev, one process after another. The recording holds every change they made,
 // the printer the two strobed bytes; then --watch sees a write as it happens.
-TEST(QemuRecording, ByDirectIoHoldsWhatOtherProcessesWrote)
+TEST_F(QemuRecording, ByDirectIoHoldsWhatOtherProcessesWrote)
 {
-    const GuestImage& image = GuestImage::Get();
-    ASSERT_TRUE(image.error.empty()) << image.error;
     GuestSetup setup;
     setup.runs = {
         GuestRun::Background({"--record", "-"}),                                          // 1
@@ -175,7 +174,7 @@ TEST(QemuRecording, ByDirectIoHoldsWhatOtherProcessesWrote)
         GuestRun::Sleep(300),                                                             // 13
         GuestRun::Signal("TERM"),                                                         // 14
     };
-    Guest guest(image, setup);
+    Guest guest(GuestImage::Get(), setup);
     ASSERT_TRUE(guest.WaitForRun(11, 280s)) << guest.Diagnosis();
     const RunReport recording = guest.Run(1);
     EXPECT_EQ(recording.exitCode, 0);
@@ -223,20 +222,15 @@ TEST(QemuRecording, ByDirectIoHoldsWhatOtherProcessesWrote)
     EXPECT_EQ(watch.exitCode, 0);
     EXPECT_THAT(watch.out, Contains(HasSubstr("data 0x55 -> 0x0F  D1_pin3 rose, D3_pin5 rose, D4_pin6 fell, "
                                               "D6_pin8 fell")));
-    EXPECT_TRUE(guest.WaitForPowerOff(60s));
-    EXPECT_THAT(guest.Reports("error"), IsEmpty());
-    if (HasFailure())
-        std::cout << guest.Diagnosis();
+    EndGuest(guest);
 }
 
 // On the kernel's own driver, SIGTERM to root's pulse by direct I/O and SIGINT to a user's pulse
 // through ppdev, each in the middle of a minute-long pulse: the register has back what was there
 // at once, and each status says which signal ended it. Then, on this one-processor guest, a short
 // recording without --rate leaves another program room to write, and holds what it wrote.
-TEST(QemuRecording, APulseCutByASignalIsWrittenBackAndARecordingLeavesRoomForAWrite)
+TEST_F(QemuRecording, APulseCutByASignalIsWrittenBackAndARecordingLeavesRoomForAWrite)
 {
-    const GuestImage& image = GuestImage::Get();
-    ASSERT_TRUE(image.error.empty()) << image.error;
     GuestSetup setup;
     setup.runs = {
         GuestRun::Command({"--read"}),                                                  // 1
@@ -253,7 +247,7 @@ TEST(QemuRecording, APulseCutByASignalIsWrittenBackAndARecordingLeavesRoomForAWr
         GuestRun::Sleep(1500),                                                          // 12
         GuestRun::Signal("INT"),                                                        // 13
     };
-    Guest guest(image, setup);
+    Guest guest(GuestImage::Get(), setup);
     ASSERT_TRUE(guest.WaitForPowerOff(280s)) << guest.Diagnosis();
     ASSERT_FALSE(guest.Run(1).out.empty()) << guest.Diagnosis();
     const std::string before = guest.Run(1).out.front();
@@ -282,10 +276,8 @@ TEST(QemuRecording, APulseCutByASignalIsWrittenBackAndARecordingLeavesRoomForAWr
 // strobed by direct I/O meanwhile is in it: the data lines, and the printer's answer to the
 // strobe on the status lines (the control lines through ppdev are the kernel's own copy, which
 // a direct write does not change).
-TEST(QemuRecording, ThroughPpdevLetsAPrintJobInAndMarksTheGap)
+TEST_F(QemuRecording, ThroughPpdevLetsAPrintJobInAndMarksTheGap)
 {
-    const GuestImage& image = GuestImage::Get();
-    ASSERT_TRUE(image.error.empty()) << image.error;
     GuestSetup setup;
     setup.lp = true;
     setup.runs = {
@@ -298,7 +290,7 @@ TEST(QemuRecording, ThroughPpdevLetsAPrintJobInAndMarksTheGap)
         GuestRun::Sleep(500),                           // 7
         GuestRun::Signal("INT"),                        // 8
     };
-    Guest guest(image, setup);
+    Guest guest(GuestImage::Get(), setup);
     ASSERT_TRUE(guest.WaitForRun(1, 280s)) << guest.Diagnosis();
     const RunReport recording = guest.Run(1);
     EXPECT_EQ(recording.exitCode, 0);
@@ -325,10 +317,7 @@ TEST(QemuRecording, ThroughPpdevLetsAPrintJobInAndMarksTheGap)
     ASSERT_FALSE(Of(edges, "nAck_pin10").empty()) << Show(edges);
     EXPECT_GT(Of(edges, "nAck_pin10").back().micros, Of(edges, "D6_pin8").back().micros) << Show(edges);
     ClientsOpen(recording.out, "D6_pin8");
-    EXPECT_TRUE(guest.WaitForPowerOff(60s));
-    EXPECT_THAT(guest.Reports("error"), IsEmpty());
-    if (HasFailure())
-        std::cout << guest.Diagnosis();
+    EndGuest(guest);
 }
 
 // A user in group lp, without the printer driver, records through ppdev while the same user's
@@ -337,10 +326,8 @@ TEST(QemuRecording, ThroughPpdevLetsAPrintJobInAndMarksTheGap)
 // claim, and a claim that waits would hold back every ppdev call on the machine, the recorder's
 // too. So they look until the port is free, give up after their 2 s, exit 2 and name the
 // holder, and the recording goes on without being held up by them.
-TEST(QemuRecording, WritersBesideAUsersRecordingWaitTheirTurnAndNameTheHolder)
+TEST_F(QemuRecording, WritersBesideAUsersRecordingWaitTheirTurnAndNameTheHolder)
 {
-    const GuestImage& image = GuestImage::Get();
-    ASSERT_TRUE(image.error.empty()) << image.error;
     GuestSetup setup;
     setup.uid = kUser;
     setup.runs = {
@@ -351,7 +338,7 @@ TEST(QemuRecording, WritersBesideAUsersRecordingWaitTheirTurnAndNameTheHolder)
         GuestRun::Sleep(500),                                               // 5
         GuestRun::Signal("INT"),                                            // 6
     };
-    Guest guest(image, setup);
+    Guest guest(GuestImage::Get(), setup);
     ASSERT_TRUE(guest.WaitForRun(1, 280s)) << guest.Diagnosis();
     for (int run : {3, 4}) {
         EXPECT_EQ(guest.Run(run).exitCode, 2) << "run " << run;
@@ -368,18 +355,13 @@ TEST(QemuRecording, WritersBesideAUsersRecordingWaitTheirTurnAndNameTheHolder)
     // Four seconds of writers trying: a claim of theirs that waited would show as a gap of 2 s.
     EXPECT_THAT(summary, Not(testing::ContainsRegex("longest gap [0-9.]+ s "))) << summary;
     EXPECT_TRUE(Of(Edges(recording.out), "D6_pin8").empty()) << "nothing was written";
-    EXPECT_TRUE(guest.WaitForPowerOff(60s));
-    EXPECT_THAT(guest.Reports("error"), IsEmpty());
-    if (HasFailure())
-        std::cout << guest.Diagnosis();
+    EndGuest(guest);
 }
 
 // A recording triggered on the strobe holds the strobed byte and the printer's acknowledge after
 // it, and --pre the data set up before the strobe; nothing from before that.
-TEST(QemuRecording, TriggeredOnTheStrobeKeepsTheByteBeforeAndTheAcknowledgeAfter)
+TEST_F(QemuRecording, TriggeredOnTheStrobeKeepsTheByteBeforeAndTheAcknowledgeAfter)
 {
-    const GuestImage& image = GuestImage::Get();
-    ASSERT_TRUE(image.error.empty()) << image.error;
     GuestSetup setup;
     setup.runs = {
         GuestRun::Command({"--write", "data=0x04"}),                                       // 1
@@ -391,7 +373,7 @@ TEST(QemuRecording, TriggeredOnTheStrobeKeepsTheByteBeforeAndTheAcknowledgeAfter
         GuestRun::Sleep(300),                                                              // 6
         GuestRun::Signal("INT"),                                                           // 7
     };
-    Guest guest(image, setup);
+    Guest guest(GuestImage::Get(), setup);
     ASSERT_TRUE(guest.WaitForRun(2, 280s)) << guest.Diagnosis();
     const RunReport recording = guest.Run(2);
     EXPECT_EQ(recording.exitCode, 0);
@@ -411,9 +393,7 @@ TEST(QemuRecording, TriggeredOnTheStrobeKeepsTheByteBeforeAndTheAcknowledgeAfter
     ASSERT_FALSE(Of(edges, "nAck_pin10").empty()) << Show(edges);
     EXPECT_GT(Of(edges, "nAck_pin10").back().micros, strobe[0].micros) << Show(edges);
     EXPECT_EQ(guest.PrinterBytes(), "A");
-    EXPECT_TRUE(guest.WaitForPowerOff(60s));
-    if (HasFailure())
-        std::cout << guest.Diagnosis();
+    EndGuest(guest, InitErrors::Unchecked);
 }
 
 }  // namespace
