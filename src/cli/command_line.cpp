@@ -217,17 +217,6 @@ private:
     std::string m_error;
 };
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 }  // namespace
 
 CommandLine ParseCommandLine(std::span<const std::string_view> args)
@@ -241,20 +230,6 @@ CommandLine ParseCommandLine(int argc, const char* const* argv)
     for (int i = 1; i < argc; ++i)
         args.emplace_back(argv[i]);
     return ParseCommandLine(args);
-}
-
-std::optional<std::uint16_t> ParsePortLabel(std::string_view text)
-{
-    if (text.size() < 3 || text.size() > 6 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X'))
-        return std::nullopt;
-    unsigned value = 0;
-    for (char c : text.substr(2)) {
-        const int digit = HexDigit(c);
-        if (digit < 0)
-            return std::nullopt;
-        value = value * 16 + static_cast<unsigned>(digit);
-    }
-    return static_cast<std::uint16_t>(value);
 }
 
 }  // namespace cli

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "cli/options.h"
+#include "cli/port_label.h"
 #include "cli/signal_options.h"
 
 namespace cli {
@@ -35,14 +36,5 @@ struct CommandLine {
 // that a mistyped command never runs something else.
 CommandLine ParseCommandLine(std::span<const std::string_view> args);
 CommandLine ParseCommandLine(int argc, const char* const* argv);
-
-// The PORT that names the built-in simulated port rather than a real one.
-inline constexpr std::string_view kSimulatedPortName = "simulated";
-// The PORT that names the shared simulated port with the demo source playing on it.
-inline constexpr std::string_view kDemoPortName = "demo";
-
-// A port label: "0x" (or "0X") and one to four hexadecimal digits of either case, as in "0x0378"
-// or "0xD010". Nothing else: no decimal, no blanks, no sign.
-std::optional<std::uint16_t> ParsePortLabel(std::string_view text);
 
 }  // namespace cli

@@ -1,11 +1,11 @@
 #include "cli/signal_options.h"
 
-#include "cli/command_line.h"
-#include "record/quantities.h"
-
 #include <cstdio>
 
+#include "cli/hex_digit.h"
+#include "cli/port_label.h"
 #include "cli/quote.h"
+#include "units/parse_quantity.h"
 
 namespace cli {
 namespace {
@@ -22,18 +22,10 @@ std::optional<std::uint8_t> ParseByte(std::string_view text)
         return std::nullopt;
     unsigned value = 0;
     for (char c : text) {
-        unsigned digit = 0;
-        if (c >= '0' && c <= '9')
-            digit = static_cast<unsigned>(c - '0');
-        else if (c >= 'a' && c <= 'f')
-            digit = static_cast<unsigned>(c - 'a' + 10);
-        else if (c >= 'A' && c <= 'F')
-            digit = static_cast<unsigned>(c - 'A' + 10);
-        else
+        const int digit = HexDigit(c);
+        if (digit < 0 || static_cast<unsigned>(digit) >= base)
             return std::nullopt;
-        if (digit >= base)
-            return std::nullopt;
-        value = value * base + digit;
+        value = value * base + static_cast<unsigned>(digit);
     }
     if (value > 0xFF)
         return std::nullopt;
@@ -117,7 +109,7 @@ std::string TakeRecordFile(SignalOptions& options, std::string_view value)
 
 std::string TakeDuration(SignalOptions& options, std::string_view value)
 {
-    const auto duration = record::ParseDuration(value);
+    const auto duration = units::ParseDuration(value);
     if (!duration)
         return QuoteArgument(value) + " is not a duration (such as 500ms, 10s or 2m)";
     if (options.duration)
@@ -128,7 +120,7 @@ std::string TakeDuration(SignalOptions& options, std::string_view value)
 
 std::string TakeRate(SignalOptions& options, std::string_view value)
 {
-    const auto rate = record::ParseRate(value);
+    const auto rate = units::ParseRate(value);
     if (!rate)
         return QuoteArgument(value) + " is not a rate in samples per second (such as 1000, 50k or 1M)";
     if (options.rate)
@@ -203,7 +195,7 @@ std::string TakeWait(SignalOptions& options, std::string_view value)
 
 std::string TakeWidth(SignalOptions& options, std::string_view value)
 {
-    const auto width = record::ParseDuration(value);
+    const auto width = units::ParseDuration(value);
     if (!width)
         return QuoteArgument(value) + " is not a duration (such as 2ms, 500us or 1s)";
     if (options.width)
@@ -214,7 +206,7 @@ std::string TakeWidth(SignalOptions& options, std::string_view value)
 
 std::string TakeGap(SignalOptions& options, std::string_view value)
 {
-    const auto floor = record::ParseDuration(value);
+    const auto floor = units::ParseDuration(value);
     if (!floor)
         return QuoteArgument(value) + " is not a duration (such as 1ms, 500us or 10ms)";
     options.gapFloor = floor;
@@ -246,7 +238,7 @@ std::string TakeTrigger(SignalOptions& options, std::string_view value)
 
 std::string TakePre(SignalOptions& options, std::string_view value)
 {
-    const auto pre = record::ParseDuration(value);
+    const auto pre = units::ParseDuration(value);
     if (!pre)
         return QuoteArgument(value) + " is not a duration (such as 500us, 10ms or 1s)";
     options.pre = pre;
