@@ -7,25 +7,18 @@
 #include <string>
 #include <string_view>
 
+#include "cli/actions.h"
 #include "cli/options.h"
 #include "cli/port_label.h"
 #include "cli/signal_options.h"
 
 namespace cli {
 
-// The actions that work on one port's registers, chosen with --port.
-constexpr bool IsSignalAction(Action action)
-{
-    return action == Action::Record || action == Action::Watch || action == Action::Read ||
-           action == Action::Write || action == Action::Pulse || action == Action::Set || action == Action::Wait;
-}
-
 struct CommandLine {
     Action action = Action::Panel;
-    std::optional<std::uint16_t> port;  // the PORT of --loopback, when given
+    std::optional<std::uint16_t> port;  // the PORT of --loopback, when a real one is given
     bool simulated = false;             // --loopback simulated: the built-in simulated port, asked for by name
-    SignalOptions signals;              // the values of the signal actions' options
-    bool json = false;                  // --ports --json: the report as one JSON object
+    SignalOptions signals;              // the values of the options that go with the action
     std::string error;                  // for Action::Error: what is wrong, naming the argument
 };
 

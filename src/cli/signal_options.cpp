@@ -252,26 +252,28 @@ std::string TakeUntil(SignalOptions& options, std::string_view value)
     return problem;
 }
 
-std::string TakePortLabel(std::optional<std::uint16_t>& port, bool& simulated, std::string_view value)
+std::string TakePortLabel(std::optional<std::uint16_t>& port, BuiltInPort& builtIn, std::string_view value)
 {
     const bool named = value == kSimulatedPortName;
-    const auto label = named ? std::optional<std::uint16_t>(0) : ParsePortLabel(value);
-    if (!label)
+    const auto label = ParsePortLabel(value);
+    if (!named && !label)
         return QuoteArgument(value) + " is not a port label (such as 0x0378, or simulated)";
-    if (port)
+    if (port || builtIn != BuiltInPort::None)
         return "more than one port given: " + QuoteArgument(value);
     port = label;
-    simulated = named;
+    builtIn = named ? BuiltInPort::Simulated : BuiltInPort::None;
     return {};
 }
 
 std::string TakePort(SignalOptions& options, std::string_view value)
 {
     if (value != kDemoPortName)
-        return TakePortLabel(options.port, options.simulated, value);
-    std::string problem = TakePortLabel(options.port, options.simulated, kSimulatedPortName);
-    options.demo = problem.empty();
-    return problem.empty() ? problem : "more than one port given: " + QuoteArgument(value);
+        return TakePortLabel(options.port, options.builtIn, value);
+    std::string problem = TakePortLabel(options.port, options.builtIn, kSimulatedPortName);
+    if (!problem.empty())
+        return "more than one port given: " + QuoteArgument(value);
+    options.builtIn = BuiltInPort::Demo;
+    return problem;
 }
 
 }  // namespace cli

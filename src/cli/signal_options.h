@@ -23,6 +23,13 @@ struct RegisterValue {
     friend bool operator==(const RegisterValue&, const RegisterValue&) = default;
 };
 
+// The port --port or --loopback names when it is none of the real ones.
+enum class BuiltInPort {
+    None,       // a real port by its label, or none named
+    Simulated,  // "simulated": the built-in simulated port, one per user
+    Demo,       // "demo": that port with the demo source playing on it
+};
+
 struct SignalOptions {
     std::string recordFile;                             // --record; "-" is standard output
     std::optional<std::chrono::nanoseconds> duration;   // --for
@@ -33,9 +40,8 @@ struct SignalOptions {
     std::vector<io::lpt::LineLevel> sets;               // --set, in the order given
     std::optional<io::lpt::LineCondition> wait;         // --wait
     std::optional<std::chrono::nanoseconds> width;      // --width
-    std::optional<std::uint16_t> port;                  // --port LABEL
-    bool simulated = false;                             // --port simulated, or demo
-    bool demo = false;                                  // --port demo
+    std::optional<std::uint16_t> port;                  // --port LABEL: a real port
+    BuiltInPort builtIn = BuiltInPort::None;            // --port simulated, or demo
     std::optional<std::chrono::nanoseconds> gapFloor;   // --gap
     std::string format;                                 // --format: "csv" or "vcd"; empty for the default
     std::string gtkwFile;                               // --gtkw: a GTKWave save file for the recording
@@ -44,7 +50,7 @@ struct SignalOptions {
     std::optional<io::lpt::LineCondition> until;        // --until
     bool verbose = false;                               // -v, --verbose: the start-up lines always
     bool force = false;                                 // --force: go on where nothing answers
-    bool json = false;                                  // --json: --read answers in JSON
+    bool json = false;                                  // --json: --read and --ports answer in JSON
 };
 
 std::string TakeRecordFile(SignalOptions& options, std::string_view value);
@@ -62,8 +68,8 @@ std::string TakeGtkw(SignalOptions& options, std::string_view value);
 std::string TakeTrigger(SignalOptions& options, std::string_view value);
 std::string TakePre(SignalOptions& options, std::string_view value);
 std::string TakeUntil(SignalOptions& options, std::string_view value);
-// A port label or "simulated" into port and simulated, as --port and --loopback take it.
-std::string TakePortLabel(std::optional<std::uint16_t>& port, bool& simulated, std::string_view value);
+// A port label into port, or "simulated" into builtIn, as --port and --loopback take it.
+std::string TakePortLabel(std::optional<std::uint16_t>& port, BuiltInPort& builtIn, std::string_view value);
 
 // "data=0x41", "control=4", "data=0b01000001": a register that can be written and a byte in hex,
 // decimal or binary.
