@@ -171,11 +171,13 @@ int Answer(const Program& program, const CommandLine& command, std::FILE* out, s
     case Runs::Panel:
         break;
     }
-    const io::BusChoice choice = program.installBus();
+    const BusResult choice = program.installBus();
+    if (!choice)
+        return SayNoBus(program, choice, err);
     if (command.action == Action::Ports)
-        return cli::ReportPorts(out, choice, config::ReadSavedText().Str(), config::SavedTextProblem(),
+        return cli::ReportPorts(out, *choice, config::ReadSavedText().Str(), config::SavedTextProblem(),
                                 command.signals.json);
-    return Loopback(program, command, choice, out, err);
+    return Loopback(program, command, *choice, out, err);
 }
 
 }  // namespace
@@ -184,8 +186,8 @@ int Run(const Program& program, int argc, const char* const* argv, std::FILE* ou
 {
     const CommandLine command = ParseCommandLine(argc, argv);
     if (RowOf(command.action).runs == Runs::Panel) {
-        const io::BusChoice choice = program.installBus();
-        return program.runPanel();
+        const BusResult choice = program.installBus();
+        return choice ? program.runPanel() : SayNoBus(program, choice, err);
     }
     // What these print is their whole answer: one that did not get out must not pass for done.
     return StatusAfterOutput(program.name, Answer(program, command, out, err), out, err);

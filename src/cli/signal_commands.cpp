@@ -219,7 +219,10 @@ int RunSignalCommand(const Program& program, const CommandLine& command, std::FI
         io::ChooseOptions choose;
         choose.use = io::Use::Signals;
         choose.simulated = true;
-        choice = program.chooseBus(choose);
+        BusResult chosen = program.chooseBus(choose);
+        if (!chosen)
+            return SayNoBus(program, chosen, err);
+        choice = std::move(*chosen);
         // The demo plays on the user's shared port, opened once the privileges are gone.
         if (options.builtIn == BuiltInPort::Demo) {
             std::string note;
@@ -254,7 +257,10 @@ int RunSignalCommand(const Program& program, const CommandLine& command, std::FI
                 picked = early.target->base;
             return picked;
         };
-        choice = program.chooseBus(choose);
+        BusResult surveyed = program.chooseBus(choose);
+        if (!surveyed)
+            return SayNoBus(program, surveyed, err);
+        choice = std::move(*surveyed);
         const auto readsFloating = [&](std::uint16_t candidate) {
             return record::ReadRegisters(*choice.bus, candidate) == record::Registers{0xFF, 0xFF, 0xFF};
         };

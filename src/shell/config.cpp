@@ -109,9 +109,10 @@ std::string SavedTextProblem(const char* pszFileName)
 
 std::string WriteSavedText(const CString& strText, const char* pszFileName)
 {
-    std::string strTarget;
-    if (std::string strRefusal = userfile::ResolveOwnLinks(pszFileName, strTarget); !strRefusal.empty())
-        return strRefusal;
+    const base::Result<std::string> resolved = userfile::ResolveOwnLinks(pszFileName);
+    if (!resolved)
+        return resolved.Why();
+    const std::string& strTarget = *resolved;
 
     struct stat st {};
     const bool bExists = ::stat(strTarget.c_str(), &st) == 0;
