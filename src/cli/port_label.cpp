@@ -1,6 +1,6 @@
 #include "cli/port_label.h"
 
-#include "cli/hex_digit.h"
+#include "base/hex_digit.h"
 
 namespace cli {
 
@@ -10,7 +10,7 @@ std::optional<std::uint16_t> ParsePortLabel(std::string_view text)
         return std::nullopt;
     unsigned value = 0;
     for (char c : text.substr(2)) {
-        const int digit = HexDigit(c);
+        const int digit = base::HexDigit(c);
         if (digit < 0)
             return std::nullopt;
         value = value * 16 + static_cast<unsigned>(digit);

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "cli/hex_digit.h"
+#include "base/hex_digit.h"
 #include "cli/port_label.h"
 #include "cli/quote.h"
 #include "units/parse_quantity.h"
@@ -22,7 +22,7 @@ std::optional<std::uint8_t> ParseByte(std::string_view text)
         return std::nullopt;
     unsigned value = 0;
     for (char c : text) {
-        const int digit = HexDigit(c);
+        const int digit = base::HexDigit(c);
         if (digit < 0 || static_cast<unsigned>(digit) >= base)
             return std::nullopt;
         value = value * base + static_cast<unsigned>(digit);

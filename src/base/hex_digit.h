@@ -1,8 +1,8 @@
-// The value of one hexadecimal digit of either case, for the port labels and the bytes the
-// command line takes.
+// The value of one hexadecimal digit of either case: the command line's port labels and bytes,
+// and whatever else reads hexadecimal text.
 #pragma once
 
-namespace cli {
+namespace base {
 
 // 0..15, or -1 for anything that is no hexadecimal digit.
 constexpr int HexDigit(char c)
@@ -16,4 +16,4 @@ constexpr int HexDigit(char c)
     return -1;
 }
 
-}  // namespace cli
+}  // namespace base
