@@ -71,9 +71,4 @@ bool GoesWith(const ActionRow& row, std::string_view option)
     return in(row.with) || (row.runs == Runs::OnePort && in(kOnePortWith));
 }
 
-bool IsSignalAction(Action action)
-{
-    return RowOf(action).runs == Runs::OnePort;
-}
-
 }  // namespace cli

@@ -69,7 +69,4 @@ const ActionRow* ActionAskedBy(std::string_view option);
 // Whether the option gives the action a value.
 bool GoesWith(const ActionRow& row, std::string_view option);
 
-// The actions that work on one port's registers, chosen with --port.
-bool IsSignalAction(Action action);
-
 }  // namespace cli

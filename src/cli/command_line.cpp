@@ -93,8 +93,8 @@ private:
                 return false;
             }
             const std::string_view value = equals != std::string_view::npos ? body.substr(equals + 1) : *next;
-            if (std::string problem = option->take(m_signals, value); !problem.empty())
-                Fail(std::move(problem));
+            if (const Taken taken = option->take(m_signals, value); !taken)
+                Fail(taken.Why());
             return equals == std::string_view::npos;
         }
         if (equals == std::string_view::npos)
@@ -135,8 +135,8 @@ private:
 
     void Port(std::string_view text)
     {
-        if (std::string problem = TakePortLabel(m_port, m_builtIn, text); !problem.empty())
-            Fail(std::move(problem));
+        if (const Taken taken = TakePortLabel(m_port, m_builtIn, text); !taken)
+            Fail(taken.Why());
     }
 
     // The actions asked for, the one that wins first.

@@ -26,8 +26,8 @@ struct Option {
     std::string_view name = {};  // without "--": "loopback"
     char letter = 0;        // its short form, 0 for none
     Value value = Value::None;
-    // For Value::Required: reads the value and says what is wrong with it, empty if nothing.
-    std::string (*take)(SignalOptions&, std::string_view) = nullptr;
+    // For Value::Required: reads the value, or says what is wrong with it.
+    Taken (*take)(SignalOptions&, std::string_view) = nullptr;
     // For an option without a value that only says yes to something: what it sets.
     bool SignalOptions::*flag = nullptr;
     bool repeatable = false;  // each time it is given adds a value: "--write REG=VALUE..."

@@ -1,7 +1,7 @@
 // The values of the options that read, write and record the port's registers: --record FILE,
 // --for DURATION, --rate HZ, --watch, --read, --write REG=VALUE, --pulse REG=VALUE,
-// --width DURATION, --port LABEL. Each Take function reads one option's value into the options
-// and says what is wrong with it, empty if nothing is.
+// --width DURATION, --port LABEL. Each Take function reads one option's value into the options,
+// or says what is wrong with it.
 #pragma once
 
 #include <chrono>
@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
 #include "io/line_names.h"
 #include "io/register_map.h"
 
@@ -29,6 +30,9 @@ enum class BuiltInPort {
     Simulated,  // "simulated": the built-in simulated port, one per user
     Demo,       // "demo": that port with the demo source playing on it
 };
+
+// An option's value taken, or what is wrong with it.
+using Taken = base::Result<void>;
 
 struct SignalOptions {
     std::string recordFile;                             // --record; "-" is standard output
@@ -53,23 +57,23 @@ struct SignalOptions {
     bool json = false;                                  // --json: --read and --ports answer in JSON
 };
 
-std::string TakeRecordFile(SignalOptions& options, std::string_view value);
-std::string TakeDuration(SignalOptions& options, std::string_view value);
-std::string TakeRate(SignalOptions& options, std::string_view value);
-std::string TakeWrite(SignalOptions& options, std::string_view value);
-std::string TakePulse(SignalOptions& options, std::string_view value);
-std::string TakeWidth(SignalOptions& options, std::string_view value);
-std::string TakeSet(SignalOptions& options, std::string_view value);
-std::string TakeWait(SignalOptions& options, std::string_view value);
-std::string TakePort(SignalOptions& options, std::string_view value);
-std::string TakeGap(SignalOptions& options, std::string_view value);
-std::string TakeFormat(SignalOptions& options, std::string_view value);
-std::string TakeGtkw(SignalOptions& options, std::string_view value);
-std::string TakeTrigger(SignalOptions& options, std::string_view value);
-std::string TakePre(SignalOptions& options, std::string_view value);
-std::string TakeUntil(SignalOptions& options, std::string_view value);
+Taken TakeRecordFile(SignalOptions& options, std::string_view value);
+Taken TakeDuration(SignalOptions& options, std::string_view value);
+Taken TakeRate(SignalOptions& options, std::string_view value);
+Taken TakeWrite(SignalOptions& options, std::string_view value);
+Taken TakePulse(SignalOptions& options, std::string_view value);
+Taken TakeWidth(SignalOptions& options, std::string_view value);
+Taken TakeSet(SignalOptions& options, std::string_view value);
+Taken TakeWait(SignalOptions& options, std::string_view value);
+Taken TakePort(SignalOptions& options, std::string_view value);
+Taken TakeGap(SignalOptions& options, std::string_view value);
+Taken TakeFormat(SignalOptions& options, std::string_view value);
+Taken TakeGtkw(SignalOptions& options, std::string_view value);
+Taken TakeTrigger(SignalOptions& options, std::string_view value);
+Taken TakePre(SignalOptions& options, std::string_view value);
+Taken TakeUntil(SignalOptions& options, std::string_view value);
 // A port label into port, or "simulated" into builtIn, as --port and --loopback take it.
-std::string TakePortLabel(std::optional<std::uint16_t>& port, BuiltInPort& builtIn, std::string_view value);
+Taken TakePortLabel(std::optional<std::uint16_t>& port, BuiltInPort& builtIn, std::string_view value);
 
 // "data=0x41", "control=4", "data=0b01000001": a register that can be written and a byte in hex,
 // decimal or binary.
@@ -77,8 +81,8 @@ std::optional<RegisterValue> ParseRegisterValue(std::string_view text);
 
 // A line's condition ("Busy=fall") or level ("pin1=0") as an option takes it; on failure, what
 // is wrong, naming the option's value, in the same words for every option that names a line.
-std::optional<io::lpt::LineCondition> ParseLineConditionOption(std::string_view text, std::string& problem);
-std::optional<io::lpt::LineLevel> ParseLineLevelOption(std::string_view text, std::string& problem);
+base::Result<io::lpt::LineCondition> ParseLineConditionOption(std::string_view text);
+base::Result<io::lpt::LineLevel> ParseLineLevelOption(std::string_view text);
 
 // "data", "status", "control".
 std::string_view RegisterName(io::lpt::Offset reg);
