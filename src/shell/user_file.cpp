@@ -130,14 +130,14 @@ base::Result<int> OpenToWrite(const char* name)
     return fd;
 }
 
-std::string WriteInPlace(const std::string& path, const struct stat& expected, const std::string& text)
+base::Result<void> WriteInPlace(const std::string& path, const struct stat& expected, const std::string& text)
 {
     // Read as well where the file allows it, to keep the old bytes for a failure.
     int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0 && errno == EACCES)
         fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return Refusal(errno);
+        return base::Problem{Refusal(errno)};
     struct stat st {};
     int error = 0;
     if (::fstat(fd, &st) != 0)
@@ -147,7 +147,7 @@ std::string WriteInPlace(const std::string& path, const struct stat& expected, c
         error = EAGAIN;
     if (error != 0) {
         ::close(fd);
-        return error == EAGAIN ? "Was replaced while it was being saved" : Refusal(error);
+        return base::Problem{error == EAGAIN ? "Was replaced while it was being saved" : Refusal(error)};
     }
     std::string old(text.size(), '\0');
     const ssize_t kept = ::pread(fd, old.data(), old.size(), 0);
@@ -170,7 +170,9 @@ std::string WriteInPlace(const std::string& path, const struct stat& expected, c
         error = errno;
         written = false;
     }
-    return written ? std::string() : Refusal(error);
+    if (!written)
+        return base::Problem{Refusal(error)};
+    return {};
 }
 
 }  // namespace userfile

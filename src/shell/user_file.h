@@ -44,7 +44,7 @@ base::Result<int> OpenToWrite(const char* name);
 // Puts text in place of the content of the regular file at path, which stat described, without
 // making a new file: its owner, group, mode and other names stay as they are. The file is
 // written, synced and then cut to length; if a step fails the old first bytes are put back where
-// they can be. Empty on success, else the reason.
-std::string WriteInPlace(const std::string& path, const struct stat& expected, const std::string& text);
+// they can be. Fails with the reason.
+base::Result<void> WriteInPlace(const std::string& path, const struct stat& expected, const std::string& text);
 
 }  // namespace userfile
