@@ -79,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Written back, the text is the file's whole content and is read as itself.
     const std::filesystem::path copy = Dir() / "written.ovm";
-    config::WriteSavedText(CString(got), copy.c_str());
+    if (!config::WriteSavedText(CString(got), copy.c_str()))
+        Fail("the writer refused", got);
     if (ReadBytes(copy) != got)
         Fail("the writer stored something else", got);
     if (config::ReadSavedText(copy.c_str()).Str() != got)

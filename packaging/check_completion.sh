@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # The bash completion offers the options, port labels after --loopback and --port in each
 # spelling, registers after --write and --pulse.
-# Usage: check_completion.sh COMPLETION_FILE
+# The options expected are the option table's, as make_completion lists them.
+# Usage: check_completion.sh COMPLETION_FILE MAKE_COMPLETION
 set -uo pipefail
+mapfile -t options < <("$2" --options)
+((${#options[@]} > 0)) || { echo "FAIL: no options from $2"; exit 1; }
+# The options that begin with $1, as completion offers them.
+starting() { printf '%s\n' "${options[@]}" | grep -- "^$1" | paste -sd' '; }
 # shellcheck source=/dev/null
 source "$1"
 failures=0
@@ -21,10 +26,10 @@ expect() {
 }
 for program in vellix vellix-term; do
   [[ $(complete -p "$program") == *"-F _vellix $program"* ]] || { echo "FAIL: no completion for $program"; failures=$((failures + 1)); }
-  expect "--help --version --ports --loopback --record --watch --for --rate --read --write --pulse --width --port --verbose --force --set --wait --json --gap --format --gtkw --trigger --pre --until" "$program" ""
-  expect "--loopback" "$program" --l
-  expect "--ports --pulse --port --pre" "$program" --p
-  expect "--record --rate --read" "$program" --r
+  expect "${options[*]}" "$program" ""
+  for prefix in --l --p --r --w; do
+    expect "$(starting "$prefix")" "$program" "$prefix"
+  done
 done
 # The legacy labels are always offered; the kernel's ports come on top, so only these are checked.
 labels=$(_vellix_port_labels | tr '\n' ' ')

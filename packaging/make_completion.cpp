@@ -1,5 +1,7 @@
 // Writes the bash completion from its template and the option table:
 //   make_completion TEMPLATE OUTPUT
+// or prints the long options, in the table's order, one a line, for the completion's check:
+//   make_completion --options
 // @OPTIONS@ becomes every long option; @PORT_OPTIONS@, @FILE_OPTIONS@, @REGISTER_OPTIONS@ and
 // @VALUE_OPTIONS@ the case patterns of the options whose value is a port, a file, a register
 // write or anything else; @REGISTERS@ the writable registers as "data= control=".
@@ -37,8 +39,13 @@ void Replace(std::string& text, const std::string& key, const std::string& value
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::string(argv[1]) == "--options") {
+        for (const cli::Option& option : cli::Options())
+            std::cout << "--" << option.name << "\n";
+        return std::cout.flush() ? 0 : 1;
+    }
     if (argc != 3) {
-        std::cerr << "usage: make_completion TEMPLATE OUTPUT\n";
+        std::cerr << "usage: make_completion TEMPLATE OUTPUT | --options\n";
         return 2;
     }
     std::ifstream in(argv[1]);

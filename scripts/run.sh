@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds Vellix (installing what is missing) and starts it.
+# Builds Vellix (installing what is missing) and starts it. A second run reuses the build and
+# only compiles what changed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh build
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELLIX_TESTS=OFF >/dev/null
-cmake --build build/release --target vellix vellix-term
-exec build/release/src/vellix "$@"
+source scripts/lib/build_dir.sh
+build_release vellix vellix-term
+exec "$release_dir/src/vellix" "$@"

@@ -15,9 +15,9 @@ bin=${VELLIX_BIN:-}
 if [[ -z $bin ]]; then
   bash scripts/deps.sh build
   # The same build as scripts/run.sh, so a screenshot after a run costs no second build.
-  cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELLIX_TESTS=OFF >/dev/null
-  cmake --build build/release --target vellix
-  bin=$root/build/release/src/vellix
+  source scripts/lib/build_dir.sh
+  build_release vellix
+  bin=$root/$release_dir/src/vellix
 fi
 
 source scripts/lib/workdir.sh

@@ -20,6 +20,6 @@ int main(int argc, char** argv)
         }
         port::SharedInstalledBus shared;  // the Signals strip reads the port as the panel writes
         return ui::term::RunApplication(&shared.Bus());
-    }, [](const io::ChooseOptions& options) { return cli::ChooseBusFor("vellix-term", options); }};
+    }, [](const io::ChooseOptions& options) { return cli::ChooseBusFor(options); }};
     return cli::Run(program, argc, argv, stdout, stderr);
 }

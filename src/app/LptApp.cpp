@@ -42,10 +42,10 @@ BOOL CLptApp::InitInstance()
     // With no entry ever selected there is no choice to keep; the file keeps the one it holds,
     // which may name a port that is only absent this time.
     if (nResponse == IDOK && !dlg.m_strBaseAddr.IsEmpty()) {
-        std::string strFailure = config::WriteSavedText(dlg.m_strBaseAddr);
-        if (!strFailure.empty()) {
+        const base::Result<void> saved = config::WriteSavedText(dlg.m_strBaseAddr);
+        if (!saved) {
             m_pMainWnd = nullptr;  // the panel's window is gone: the box stands on its own
-            ReportFailedSave(strFailure);
+            ReportFailedSave(saved.Why());
         }
     }
     // Returning FALSE ends the program without a message loop of its own; the pointer to the

@@ -1,7 +1,6 @@
 #include "cli/command_line.h"
 
-#include <array>
-#include <cstdio>
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -9,18 +8,6 @@
 
 namespace cli {
 namespace {
-
-// The actions that do something, in the order an error names two of them.
-constexpr Action kDoing[] = {Action::Ports, Action::Loopback, Action::Record, Action::Watch,
-                             Action::Read,  Action::Write,    Action::Pulse, Action::Set, Action::Wait};
-
-std::string_view NameOf(Action action)
-{
-    for (const Option& option : Options())
-        if (option.action == action)
-            return option.name;
-    return {};
-}
 
 // Exact name first, so that a future option whose name is the prefix of another still works.
 const Option* FindLongOption(std::string_view name, bool& ambiguous)
@@ -44,6 +31,19 @@ const Option* FindLetter(char letter)
         if (option.letter != 0 && option.letter == letter)
             return &option;
     return nullptr;
+}
+
+// "--record, --watch or --wait": the actions an option goes with, in the action table's order.
+std::string ActionsTaking(std::string_view option)
+{
+    std::vector<std::string_view> names;
+    for (const ActionRow& row : Actions())
+        if (GoesWith(row, option))
+            names.push_back(row.option);
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + std::string("--") + std::string(names[i]);
+    return text;
 }
 
 class Parser {
@@ -86,16 +86,15 @@ private:
             Fail((ambiguous ? "ambiguous option " : "unknown option ") + QuoteArgument(shown));
             return false;
         }
-        Seen(option->action);
-        m_given.insert(option->name);
+        Given(*option);
         if (option->value == Value::Required) {
             if (equals == std::string_view::npos && next == nullptr) {
                 Fail("option '--" + std::string(option->name) + "' needs a value");
                 return false;
             }
             const std::string_view value = equals != std::string_view::npos ? body.substr(equals + 1) : *next;
-            if (std::string problem = option->take(m_signals, value); !problem.empty())
-                Fail(std::move(problem));
+            if (const Taken taken = option->take(m_signals, value); !taken)
+                Fail(taken.Why());
             return equals == std::string_view::npos;
         }
         if (equals == std::string_view::npos)
@@ -117,32 +116,52 @@ private:
                 Fail("unknown option " + QuoteArgument(std::string("-") + c));
                 continue;
             }
-            Seen(option->action);
-            m_given.insert(option->name);
+            Given(*option);
         }
     }
 
-    void Seen(Action action) { m_seen.insert(action); }
+    void Given(const Option& option)
+    {
+        m_given.insert(option.name);
+        if (option.flag != nullptr)
+            m_signals.*option.flag = true;
+        if (option.value == Value::Port)
+            m_portOption = true;
+        if (const ActionRow* row = ActionAskedBy(option.name))
+            m_actions.insert(row);
+    }
 
-    bool WasSeen(Action action) const { return m_seen.count(action) != 0; }
+    bool WasGiven(std::string_view name) const { return m_given.count(name) != 0; }
 
     void Port(std::string_view text)
     {
-        if (std::string problem = TakePortLabel(m_port, m_simulated, text); !problem.empty())
-            Fail(std::move(problem));
+        if (const Taken taken = TakePortLabel(m_port, m_builtIn, text); !taken)
+            Fail(taken.Why());
+    }
+
+    // The actions asked for, the one that wins first.
+    std::vector<const ActionRow*> Asked() const
+    {
+        std::vector<const ActionRow*> asked(m_actions.begin(), m_actions.end());
+        std::sort(asked.begin(), asked.end(),
+                  [](const ActionRow* a, const ActionRow* b) { return a->precedence < b->precedence; });
+        return asked;
     }
 
     CommandLine Result()
     {
-        // The one operand is the port of --loopback; anywhere else an operand is a mistake.
+        // The one operand is the port of the option that takes one; anywhere else an operand is a
+        // mistake.
         for (std::string_view operand : m_operands) {
-            if (WasSeen(Action::Loopback) && !m_port)
+            if (m_portOption && !m_port && m_builtIn == BuiltInPort::None)
                 Port(operand);
             else
                 Fail("stray argument " + QuoteArgument(operand));
         }
-        if (!WasSeen(Action::Help) && !WasSeen(Action::Version))
-            CheckCombination();
+        const std::vector<const ActionRow*> asked = Asked();
+        const ActionRow& row = asked.empty() ? RowOf(Action::Panel) : *asked.front();
+        if (row.runs != Runs::Answer)
+            CheckCombination(asked, row);
 
         CommandLine command;
         if (!m_error.empty()) {
@@ -150,83 +169,47 @@ private:
             command.error = m_error;
             return command;
         }
-        for (Action action : {Action::Help, Action::Version, Action::Ports, Action::Loopback, Action::Record,
-                              Action::Watch, Action::Read, Action::Write, Action::Pulse, Action::Set, Action::Wait}) {
-            if (WasSeen(action)) {
-                command.action = action;
-                break;
-            }
-        }
-        if (command.action == Action::Loopback && m_simulated)
-            command.simulated = true;
-        else if (command.action == Action::Loopback)
+        command.action = row.action;
+        // The port goes to the action whose option takes it, not to one that won over it.
+        const Option* asking = FindOption(row.option);
+        if (asking != nullptr && asking->value == Value::Port) {
+            command.simulated = m_builtIn == BuiltInPort::Simulated;
             command.port = m_port;
-        command.json = command.action == Action::Ports && m_given.count("json") != 0;
-        if (IsSignalAction(command.action)) {
-            command.signals = std::move(m_signals);
-            command.signals.verbose = m_given.count("verbose") != 0;
-            command.signals.force = m_given.count("force") != 0;
-            command.signals.json = m_given.count("json") != 0;
         }
+        command.signals = std::move(m_signals);
         return command;
     }
 
-    // One action at a time, and each option that only gives a value with an action it fits.
-    void CheckCombination()
+    // One action at a time, and each option that only gives a value with an action it goes with.
+    void CheckCombination(const std::vector<const ActionRow*>& asked, const ActionRow& row)
     {
-        std::vector<Action> doing;
-        for (Action action : kDoing)
-            if (WasSeen(action))
-                doing.push_back(action);
-        if (doing.size() > 1) {
-            Fail("--" + std::string(NameOf(doing[0])) + " and --" + std::string(NameOf(doing[1])) +
+        if (asked.size() > 1) {
+            Fail("--" + std::string(asked[0]->option) + " and --" + std::string(asked[1]->option) +
                  " cannot be used together");
             return;
         }
-        const Action action = doing.empty() ? Action::Panel : doing[0];
-        const bool samples = action == Action::Record || action == Action::Watch;
-        if (m_given.count("for") != 0 && !samples && action != Action::Wait)
-            Fail("--for goes with --record, --watch or --wait");
-        for (std::string_view name : {"rate", "gap", "trigger", "pre", "until"})
-            if (m_given.count(name) != 0 && !samples)
-                Fail("--" + std::string(name) + " goes with --record or --watch");
-        if (m_given.count("pre") != 0 && m_given.count("trigger") == 0 && samples)
-            Fail("--pre goes with --trigger");
-        for (std::string_view name : {"format", "gtkw"})
-            if (m_given.count(name) != 0 && action != Action::Record)
-                Fail("--" + std::string(name) + " goes with --record");
-        if (m_given.count("json") != 0 && action != Action::Read && action != Action::Ports)
-            Fail("--json goes with --read or --ports");
-        if (m_given.count("width") != 0 && action != Action::Pulse)
-            Fail("--width goes with --pulse");
-        if (action == Action::Pulse && m_given.count("width") == 0)
-            Fail("--pulse needs --width, such as --width 2ms");
-        if (m_given.count("port") != 0 && !IsSignalAction(action))
-            Fail("--port goes with --record, --watch, --read, --write, --pulse, --set or --wait");
-        for (std::string_view name : {"verbose", "force"})
-            if (m_given.count(name) != 0 && !IsSignalAction(action))
-                Fail("--" + std::string(name) + " goes with --record, --watch, --read, --write, --pulse, --set or --wait");
+        for (const Option& option : Options()) {
+            if (!WasGiven(option.name) || ActionAskedBy(option.name) != nullptr)
+                continue;
+            if (!GoesWith(row, option.name))
+                Fail("--" + std::string(option.name) + " goes with " + ActionsTaking(option.name));
+            else if (!option.needs.empty() && !WasGiven(option.needs))
+                Fail("--" + std::string(option.name) + " goes with --" + std::string(option.needs));
+        }
+        if (!row.needs.empty() && !WasGiven(row.needs))
+            Fail("--" + std::string(row.option) + " needs --" + std::string(row.needs) + ", such as --" +
+                 std::string(row.needs) + " " + std::string(row.needsExample));
     }
 
-    std::set<Action> m_seen;
-    std::set<std::string_view> m_given;  // the long options given, by name
+    std::set<const ActionRow*> m_actions;  // the actions asked for
+    std::set<std::string_view> m_given;    // the long options given, by name
     SignalOptions m_signals;
     std::vector<std::string_view> m_operands;
+    bool m_portOption = false;  // an option was given that takes the operand as its port
     std::optional<std::uint16_t> m_port;
-    bool m_simulated = false;
+    BuiltInPort m_builtIn = BuiltInPort::None;
     std::string m_error;
 };
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 }  // namespace
 
@@ -241,20 +224,6 @@ CommandLine ParseCommandLine(int argc, const char* const* argv)
     for (int i = 1; i < argc; ++i)
         args.emplace_back(argv[i]);
     return ParseCommandLine(args);
-}
-
-std::optional<std::uint16_t> ParsePortLabel(std::string_view text)
-{
-    if (text.size() < 3 || text.size() > 6 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X'))
-        return std::nullopt;
-    unsigned value = 0;
-    for (char c : text.substr(2)) {
-        const int digit = HexDigit(c);
-        if (digit < 0)
-            return std::nullopt;
-        value = value * 16 + static_cast<unsigned>(digit);
-    }
-    return static_cast<std::uint16_t>(value);
 }
 
 }  // namespace cli

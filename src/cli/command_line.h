@@ -7,24 +7,18 @@
 #include <string>
 #include <string_view>
 
+#include "cli/actions.h"
 #include "cli/options.h"
+#include "cli/port_label.h"
 #include "cli/signal_options.h"
 
 namespace cli {
 
-// The actions that work on one port's registers, chosen with --port.
-constexpr bool IsSignalAction(Action action)
-{
-    return action == Action::Record || action == Action::Watch || action == Action::Read ||
-           action == Action::Write || action == Action::Pulse || action == Action::Set || action == Action::Wait;
-}
-
 struct CommandLine {
     Action action = Action::Panel;
-    std::optional<std::uint16_t> port;  // the PORT of --loopback, when given
+    std::optional<std::uint16_t> port;  // the PORT of --loopback, when a real one is given
     bool simulated = false;             // --loopback simulated: the built-in simulated port, asked for by name
-    SignalOptions signals;              // the values of the signal actions' options
-    bool json = false;                  // --ports --json: the report as one JSON object
+    SignalOptions signals;              // the values of the options that go with the action
     std::string error;                  // for Action::Error: what is wrong, naming the argument
 };
 
@@ -35,14 +29,5 @@ struct CommandLine {
 // that a mistyped command never runs something else.
 CommandLine ParseCommandLine(std::span<const std::string_view> args);
 CommandLine ParseCommandLine(int argc, const char* const* argv);
-
-// The PORT that names the built-in simulated port rather than a real one.
-inline constexpr std::string_view kSimulatedPortName = "simulated";
-// The PORT that names the shared simulated port with the demo source playing on it.
-inline constexpr std::string_view kDemoPortName = "demo";
-
-// A port label: "0x" (or "0X") and one to four hexadecimal digits of either case, as in "0x0378"
-// or "0xD010". Nothing else: no decimal, no blanks, no sign.
-std::optional<std::uint16_t> ParsePortLabel(std::string_view text);
 
 }  // namespace cli

@@ -7,6 +7,7 @@
 namespace cli {
 
 inline constexpr int kExitFailed = 1;       // a write not read back, a wait run out, a file not written
+inline constexpr int kExitPrivileges = 1;   // the privileges could not be given up: nothing was done
 inline constexpr int kExitUsage = 2;        // a command line that cannot be run
 inline constexpr int kExitUnreachable = 2;  // no port to work on, or nothing answers there
 

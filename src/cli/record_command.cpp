@@ -120,13 +120,13 @@ int RunRecording(const char* program, const CommandLine& command, io::Bus& bus, 
     std::FILE* file = out;
     if (!toOut) {
         // Opened as config.ovm is: no link of another user's is followed, no file of theirs emptied.
-        std::string refusal;
-        const int fd = userfile::OpenToWrite(options.recordFile.c_str(), refusal);
-        file = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
+        const base::Result<int> fd = userfile::OpenToWrite(options.recordFile.c_str());
+        std::string refusal = fd ? std::string() : fd.Why();
+        file = fd ? ::fdopen(*fd, "w") : nullptr;
         if (file == nullptr) {
-            if (fd >= 0) {
+            if (fd) {
                 refusal = std::strerror(errno);
-                ::close(fd);
+                ::close(*fd);
             }
             std::fprintf(err, "%s: cannot write %s: %s\n", program, shownFile.c_str(), refusal.c_str());
             return 1;

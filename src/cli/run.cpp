@@ -100,28 +100,39 @@ int Loopback(const Program& program, const CommandLine& command, const io::BusCh
 
 namespace {
 
-int Answer(const Program& program, const CommandLine& command, std::FILE* out, std::FILE* err)
+// The answers that need no port.
+int Text(const Program& program, const CommandLine& command, std::FILE* out, std::FILE* err)
 {
-    switch (command.action) {
-    case Action::Error:
-        std::fprintf(err, "%s: %s; see '%s --help'\n", program.name, command.error.c_str(), program.name);
-        return kExitUsage;
-    case Action::Help:
+    if (command.action == Action::Help) {
         std::fputs(UsageText(program.name).c_str(), out);
         return 0;
-    case Action::Version:
+    }
+    if (command.action == Action::Version) {
         std::fputs(VersionText(program.name).c_str(), out);
         return 0;
-    default:
+    }
+    std::fprintf(err, "%s: %s; see '%s --help'\n", program.name, command.error.c_str(), program.name);
+    return kExitUsage;
+}
+
+int Answer(const Program& program, const CommandLine& command, std::FILE* out, std::FILE* err)
+{
+    switch (RowOf(command.action).runs) {
+    case Runs::Answer:
+        return Text(program, command, out, err);
+    case Runs::OnePort:
+        return RunSignalCommand(program, command, out, err);
+    case Runs::AllPorts:
+    case Runs::Panel:
         break;
     }
-    if (IsSignalAction(command.action))
-        return RunSignalCommand(program, command, out, err);
-    const io::BusChoice choice = program.installBus();
+    const BusResult choice = program.installBus();
+    if (!choice)
+        return SayNoBus(program, choice, err);
     if (command.action == Action::Ports)
-        return cli::ReportPorts(out, choice, config::ReadSavedText().Str(), config::SavedTextProblem(),
-                                command.json);
-    return Loopback(program, command, choice, out, err);
+        return cli::ReportPorts(out, *choice, config::ReadSavedText().Str(), config::SavedTextProblem(),
+                                command.signals.json);
+    return Loopback(program, command, *choice, out, err);
 }
 
 }  // namespace
@@ -129,9 +140,9 @@ int Answer(const Program& program, const CommandLine& command, std::FILE* out, s
 int Run(const Program& program, int argc, const char* const* argv, std::FILE* out, std::FILE* err)
 {
     const CommandLine command = ParseCommandLine(argc, argv);
-    if (command.action == Action::Panel) {
-        const io::BusChoice choice = program.installBus();
-        return program.runPanel();
+    if (RowOf(command.action).runs == Runs::Panel) {
+        const BusResult choice = program.installBus();
+        return choice ? program.runPanel() : SayNoBus(program, choice, err);
     }
     // What these print is their whole answer: one that did not get out must not pass for done.
     return StatusAfterOutput(program.name, Answer(program, command, out, err), out, err);

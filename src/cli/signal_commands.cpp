@@ -29,31 +29,6 @@ using namespace std::chrono_literals;
 // Above every ordinary program, below the kernel's interrupt threads (50), which must still run.
 constexpr int kRealtimePriority = 10;
 
-struct Wording {
-    const char* verb;  // "there is none to <verb>"
-    const char* hint;  // what --port simulated does instead
-};
-
-Wording WordingOf(Action action)
-{
-    switch (action) {
-    case Action::Record:
-        return {"record", "--port simulated records the built-in simulated port"};
-    case Action::Watch:
-        return {"watch", "--port simulated watches the built-in simulated port"};
-    case Action::Read:
-        return {"read", "--port simulated reads the built-in simulated port"};
-    case Action::Write:
-        return {"write to", "--port simulated writes to the built-in simulated port"};
-    case Action::Set:
-        return {"set a line of", "--port simulated sets a line of the built-in simulated port"};
-    case Action::Wait:
-        return {"wait on", "--port simulated waits on the built-in simulated port"};
-    default:
-        return {"pulse", "--port simulated pulses the built-in simulated port"};
-    }
-}
-
 // A loop that sleeps between samples leaves the processor to others while it sleeps, and a pulse
 // is asleep for most of its width; one that samples without a pause would, under real-time
 // scheduling, keep every ordinary program from running on its processor, the one it watches
@@ -238,15 +213,18 @@ int RunSignalCommand(const Program& program, const CommandLine& command, std::FI
     std::uint16_t base = io::kDefaultBase;
     std::string target = "the built-in simulated port at " + io::PortLabel(io::kDefaultBase);
     std::unique_ptr<io::SharedSimulatedPort> demo;
-    if (options.simulated) {
+    if (options.builtIn != BuiltInPort::None) {
         priority.realtimeNotAsked = "the simulated port needs none";
         // No port to reach, but the privileges go all the same: the file is opened without them.
         io::ChooseOptions choose;
         choose.use = io::Use::Signals;
         choose.simulated = true;
-        choice = program.chooseBus(choose);
+        BusResult chosen = program.chooseBus(choose);
+        if (!chosen)
+            return SayNoBus(program, chosen, err);
+        choice = std::move(*chosen);
         // The demo plays on the user's shared port, opened once the privileges are gone.
-        if (options.demo) {
+        if (options.builtIn == BuiltInPort::Demo) {
             std::string note;
             demo = io::OpenSharedSimulatedPort(note);
             demo->StartDemo();
@@ -255,13 +233,16 @@ int RunSignalCommand(const Program& program, const CommandLine& command, std::FI
                 std::fprintf(err, "%s: %s\n", program.name, note.c_str());
         }
     } else {
-        const Wording wording = WordingOf(command.action);
+        const ActionRow& action = RowOf(command.action);
+        const std::string verb(action.verb);
+        // What --port simulated does instead.
+        const std::string hint = "--port " + std::string(kSimulatedPortName) + " " + std::string(action.verbs) +
+                                 " the built-in simulated port";
         const std::string saved = config::ReadSavedText().Str();
         io::ChooseOptions choose;
         choose.use = io::Use::Signals;
-        choose.readsOnly = command.action == Action::Record || command.action == Action::Watch ||
-                           command.action == Action::Read || command.action == Action::Wait;
-        if (command.action == Action::Record || command.action == Action::Watch || command.action == Action::Pulse)
+        choose.readsOnly = action.readsOnly;
+        if (action.timed)
             choose.whilePrivileged = [&](io::SystemCalls& sys) { AskForPriority(sys, command, priority); };
         // Only the port worked on is claimed: the target is chosen from what the survey read
         // without a claim, then taken.
@@ -272,21 +253,24 @@ int RunSignalCommand(const Program& program, const CommandLine& command, std::FI
                 return port != nullptr && port->floating;
             };
             const TargetChoice early =
-                ChooseSignalTarget(survey, options, saved, wording.verb, wording.hint, floating);
+                ChooseSignalTarget(survey, options, saved, verb, hint, floating);
             if (early.target)
                 picked = early.target->base;
             return picked;
         };
-        choice = program.chooseBus(choose);
+        BusResult surveyed = program.chooseBus(choose);
+        if (!surveyed)
+            return SayNoBus(program, surveyed, err);
+        choice = std::move(*surveyed);
         const auto readsFloating = [&](std::uint16_t candidate) {
             return record::ReadRegisters(*choice.bus, candidate) == record::Registers{0xFF, 0xFF, 0xFF};
         };
         TargetChoice chosen =
-            ChooseSignalTarget(choice.survey, options, saved, wording.verb, wording.hint, readsFloating);
+            ChooseSignalTarget(choice.survey, options, saved, verb, hint, readsFloating);
         // The port picked could not be claimed: no other stands in for it.
         if (picked && chosen.target && chosen.target->base != *picked) {
             chosen.target.reset();
-            chosen.problem = "cannot " + std::string(wording.verb) + " " + io::PortLabel(*picked) + ": " +
+            chosen.problem = "cannot " + verb + " " + io::PortLabel(*picked) + ": " +
                              io::DescribeWay(*choice.survey.Find(*picked));
         }
         SayFound(choice, program.name, err, options.verbose || !chosen.target);
@@ -300,7 +284,7 @@ int RunSignalCommand(const Program& program, const CommandLine& command, std::FI
             std::fprintf(err,
                          "%s: cannot %s %s: nothing answers there (all three registers read 0xFF, as an address "
                          "with nothing behind it does); --force goes on all the same\n",
-                         program.name, wording.verb, io::PortLabel(base).c_str());
+                         program.name, verb.c_str(), io::PortLabel(base).c_str());
             return kExitUnreachable;
         }
     }

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "cli/command_line.h"
-#include "cli/run.h"
+#include "cli/program.h"
 
 namespace cli {
 

@@ -1,12 +1,12 @@
 #include "cli/signal_options.h"
 
-#include "cli/command_line.h"
-#include "io/candidate_ports.h"
-#include "record/quantities.h"
-
 #include <cstdio>
 
+#include "base/hex_digit.h"
+#include "cli/port_label.h"
 #include "cli/quote.h"
+#include "io/candidate_ports.h"
+#include "units/parse_quantity.h"
 
 namespace cli {
 namespace {
@@ -23,18 +23,10 @@ std::optional<std::uint8_t> ParseByte(std::string_view text)
         return std::nullopt;
     unsigned value = 0;
     for (char c : text) {
-        unsigned digit = 0;
-        if (c >= '0' && c <= '9')
-            digit = static_cast<unsigned>(c - '0');
-        else if (c >= 'a' && c <= 'f')
-            digit = static_cast<unsigned>(c - 'a' + 10);
-        else if (c >= 'A' && c <= 'F')
-            digit = static_cast<unsigned>(c - 'A' + 10);
-        else
+        const int digit = base::HexDigit(c);
+        if (digit < 0 || static_cast<unsigned>(digit) >= base)
             return std::nullopt;
-        if (digit >= base)
-            return std::nullopt;
-        value = value * base + digit;
+        value = value * base + static_cast<unsigned>(digit);
     }
     if (value > 0xFF)
         return std::nullopt;
@@ -65,20 +57,22 @@ std::string LineProblem(std::string_view text, io::lpt::LineFault fault)
 
 }  // namespace
 
-std::optional<io::lpt::LineCondition> ParseLineConditionOption(std::string_view text, std::string& problem)
+base::Result<io::lpt::LineCondition> ParseLineConditionOption(std::string_view text)
 {
     io::lpt::LineFault fault = io::lpt::LineFault::None;
-    auto condition = io::lpt::ParseLineCondition(text, fault);
-    problem = LineProblem(text, fault);
-    return condition;
+    const auto condition = io::lpt::ParseLineCondition(text, fault);
+    if (!condition)
+        return base::Problem{LineProblem(text, fault)};
+    return *condition;
 }
 
-std::optional<io::lpt::LineLevel> ParseLineLevelOption(std::string_view text, std::string& problem)
+base::Result<io::lpt::LineLevel> ParseLineLevelOption(std::string_view text)
 {
     io::lpt::LineFault fault = io::lpt::LineFault::None;
-    auto level = io::lpt::ParseLineLevel(text, fault);
-    problem = LineProblem(text, fault);
-    return level;
+    const auto level = io::lpt::ParseLineLevel(text, fault);
+    if (!level)
+        return base::Problem{LineProblem(text, fault)};
+    return *level;
 }
 
 std::optional<RegisterValue> ParseRegisterValue(std::string_view text)
@@ -99,43 +93,57 @@ std::optional<RegisterValue> ParseRegisterValue(std::string_view text)
     return result;
 }
 
-std::string TakeRecordFile(SignalOptions& options, std::string_view value)
+namespace {
+
+// A line's condition into where it goes.
+Taken TakeCondition(std::optional<io::lpt::LineCondition>& into, std::string_view value)
+{
+    auto condition = ParseLineConditionOption(value);
+    if (!condition)
+        return base::Problem{condition.Why()};
+    into = *condition;
+    return {};
+}
+
+}  // namespace
+
+Taken TakeRecordFile(SignalOptions& options, std::string_view value)
 {
     if (value.empty())
-        return "--record needs a file name, or - for standard output";
+        return base::Problem{"--record needs a file name, or - for standard output"};
     if (!options.recordFile.empty())
-        return "more than one file to record to: " + QuoteArgument(value);
+        return base::Problem{"more than one file to record to: " + QuoteArgument(value)};
     options.recordFile = value;
     return {};
 }
 
-std::string TakeDuration(SignalOptions& options, std::string_view value)
+Taken TakeDuration(SignalOptions& options, std::string_view value)
 {
-    const auto duration = record::ParseDuration(value);
+    const auto duration = units::ParseDuration(value);
     if (!duration)
-        return QuoteArgument(value) + " is not a duration (such as 500ms, 10s or 2m)";
+        return base::Problem{QuoteArgument(value) + " is not a duration (such as 500ms, 10s or 2m)"};
     if (options.duration)
-        return "more than one duration given: " + QuoteArgument(value);
+        return base::Problem{"more than one duration given: " + QuoteArgument(value)};
     options.duration = duration;
     return {};
 }
 
-std::string TakeRate(SignalOptions& options, std::string_view value)
+Taken TakeRate(SignalOptions& options, std::string_view value)
 {
-    const auto rate = record::ParseRate(value);
+    const auto rate = units::ParseRate(value);
     if (!rate)
-        return QuoteArgument(value) + " is not a rate in samples per second (such as 1000, 50k or 1M)";
+        return base::Problem{QuoteArgument(value) + " is not a rate in samples per second (such as 1000, 50k or 1M)"};
     if (options.rate)
-        return "more than one rate given: " + QuoteArgument(value);
+        return base::Problem{"more than one rate given: " + QuoteArgument(value)};
     options.rate = rate;
     return {};
 }
 
-std::string TakeWrite(SignalOptions& options, std::string_view value)
+Taken TakeWrite(SignalOptions& options, std::string_view value)
 {
     const auto write = ParseRegisterValue(value);
     if (!write)
-        return RegisterValueProblem(value);
+        return base::Problem{RegisterValueProblem(value)};
     options.writes.push_back(*write);
     return {};
 }
@@ -143,14 +151,12 @@ std::string TakeWrite(SignalOptions& options, std::string_view value)
 namespace {
 
 // An output line at a pin level: the inputs are the status register's, which nothing writes.
-std::optional<io::lpt::LineLevel> OutputLevel(std::string_view value, std::string& problem)
+base::Result<io::lpt::LineLevel> OutputLevel(std::string_view value)
 {
-    const auto level = ParseLineLevelOption(value, problem);
-    if (level && level->line->reg == io::lpt::kStatus) {
-        problem = QuoteArgument(value.substr(0, value.find('='))) + " is an input (pin " +
-                  std::to_string(level->line->pin) + ", the status register): only outputs can be set";
-        return std::nullopt;
-    }
+    auto level = ParseLineLevelOption(value);
+    if (level && level->line->reg == io::lpt::kStatus)
+        return base::Problem{QuoteArgument(value.substr(0, value.find('='))) + " is an input (pin " +
+                             std::to_string(level->line->pin) + ", the status register): only outputs can be set"};
     return level;
 }
 
@@ -161,119 +167,117 @@ bool NamesRegister(std::string_view value)
 
 }  // namespace
 
-std::string TakePulse(SignalOptions& options, std::string_view value)
+Taken TakePulse(SignalOptions& options, std::string_view value)
 {
     if (options.pulse || options.pulseLine)
-        return "more than one pulse given: " + QuoteArgument(value);
+        return base::Problem{"more than one pulse given: " + QuoteArgument(value)};
     if (NamesRegister(value)) {
         const auto pulse = ParseRegisterValue(value);
         if (!pulse)
-            return RegisterValueProblem(value);
+            return base::Problem{RegisterValueProblem(value)};
         options.pulse = pulse;
         return {};
     }
-    std::string problem;
-    options.pulseLine = OutputLevel(value, problem);
-    return problem;
+    const auto level = OutputLevel(value);
+    if (!level)
+        return base::Problem{level.Why()};
+    options.pulseLine = *level;
+    return {};
 }
 
-std::string TakeSet(SignalOptions& options, std::string_view value)
+Taken TakeSet(SignalOptions& options, std::string_view value)
 {
-    std::string problem;
-    if (const auto level = OutputLevel(value, problem))
-        options.sets.push_back(*level);
-    return problem;
+    const auto level = OutputLevel(value);
+    if (!level)
+        return base::Problem{level.Why()};
+    options.sets.push_back(*level);
+    return {};
 }
 
-std::string TakeWait(SignalOptions& options, std::string_view value)
+Taken TakeWait(SignalOptions& options, std::string_view value)
 {
     if (options.wait)
-        return "more than one line to wait for: " + QuoteArgument(value);
-    std::string problem;
-    options.wait = ParseLineConditionOption(value, problem);
-    return problem;
+        return base::Problem{"more than one line to wait for: " + QuoteArgument(value)};
+    return TakeCondition(options.wait, value);
 }
 
-std::string TakeWidth(SignalOptions& options, std::string_view value)
+Taken TakeWidth(SignalOptions& options, std::string_view value)
 {
-    const auto width = record::ParseDuration(value);
+    const auto width = units::ParseDuration(value);
     if (!width)
-        return QuoteArgument(value) + " is not a duration (such as 2ms, 500us or 1s)";
+        return base::Problem{QuoteArgument(value) + " is not a duration (such as 2ms, 500us or 1s)"};
     if (options.width)
-        return "more than one width given: " + QuoteArgument(value);
+        return base::Problem{"more than one width given: " + QuoteArgument(value)};
     options.width = width;
     return {};
 }
 
-std::string TakeGap(SignalOptions& options, std::string_view value)
+Taken TakeGap(SignalOptions& options, std::string_view value)
 {
-    const auto floor = record::ParseDuration(value);
+    const auto floor = units::ParseDuration(value);
     if (!floor)
-        return QuoteArgument(value) + " is not a duration (such as 1ms, 500us or 10ms)";
+        return base::Problem{QuoteArgument(value) + " is not a duration (such as 1ms, 500us or 10ms)"};
     options.gapFloor = floor;
     return {};
 }
 
-std::string TakeFormat(SignalOptions& options, std::string_view value)
+Taken TakeFormat(SignalOptions& options, std::string_view value)
 {
     if (value != "csv" && value != "vcd")
-        return QuoteArgument(value) + " is not a recording format (csv or vcd)";
+        return base::Problem{QuoteArgument(value) + " is not a recording format (csv or vcd)"};
     options.format = value;
     return {};
 }
 
-std::string TakeGtkw(SignalOptions& options, std::string_view value)
+Taken TakeGtkw(SignalOptions& options, std::string_view value)
 {
     if (value.empty() || value == "-")
-        return "--gtkw needs a file name";
+        return base::Problem{"--gtkw needs a file name"};
     options.gtkwFile = value;
     return {};
 }
 
-std::string TakeTrigger(SignalOptions& options, std::string_view value)
+Taken TakeTrigger(SignalOptions& options, std::string_view value)
 {
-    std::string problem;
-    options.trigger = ParseLineConditionOption(value, problem);
-    return problem;
+    return TakeCondition(options.trigger, value);
 }
 
-std::string TakePre(SignalOptions& options, std::string_view value)
+Taken TakePre(SignalOptions& options, std::string_view value)
 {
-    const auto pre = record::ParseDuration(value);
+    const auto pre = units::ParseDuration(value);
     if (!pre)
-        return QuoteArgument(value) + " is not a duration (such as 500us, 10ms or 1s)";
+        return base::Problem{QuoteArgument(value) + " is not a duration (such as 500us, 10ms or 1s)"};
     options.pre = pre;
     return {};
 }
 
-std::string TakeUntil(SignalOptions& options, std::string_view value)
+Taken TakeUntil(SignalOptions& options, std::string_view value)
 {
-    std::string problem;
-    options.until = ParseLineConditionOption(value, problem);
-    return problem;
+    return TakeCondition(options.until, value);
 }
 
-std::string TakePortLabel(std::optional<std::uint16_t>& port, bool& simulated, std::string_view value)
+Taken TakePortLabel(std::optional<std::uint16_t>& port, BuiltInPort& builtIn, std::string_view value)
 {
     const bool named = value == kSimulatedPortName;
-    const auto label = named ? std::optional<std::uint16_t>(0) : ParsePortLabel(value);
-    if (!label)
-        return QuoteArgument(value) + " is not a port label (such as " + io::PortLabel(io::kDefaultBase) + ", or " +
-               std::string(kSimulatedPortName) + ")";
-    if (port)
-        return "more than one port given: " + QuoteArgument(value);
+    const auto label = ParsePortLabel(value);
+    if (!named && !label)
+        return base::Problem{QuoteArgument(value) + " is not a port label (such as " + io::PortLabel(io::kDefaultBase) +
+                             ", or " + std::string(kSimulatedPortName) + ")"};
+    if (port || builtIn != BuiltInPort::None)
+        return base::Problem{"more than one port given: " + QuoteArgument(value)};
     port = label;
-    simulated = named;
+    builtIn = named ? BuiltInPort::Simulated : BuiltInPort::None;
     return {};
 }
 
-std::string TakePort(SignalOptions& options, std::string_view value)
+Taken TakePort(SignalOptions& options, std::string_view value)
 {
     if (value != kDemoPortName)
-        return TakePortLabel(options.port, options.simulated, value);
-    std::string problem = TakePortLabel(options.port, options.simulated, kSimulatedPortName);
-    options.demo = problem.empty();
-    return problem.empty() ? problem : "more than one port given: " + QuoteArgument(value);
+        return TakePortLabel(options.port, options.builtIn, value);
+    if (!TakePortLabel(options.port, options.builtIn, kSimulatedPortName))
+        return base::Problem{"more than one port given: " + QuoteArgument(value)};
+    options.builtIn = BuiltInPort::Demo;
+    return {};
 }
 
 }  // namespace cli

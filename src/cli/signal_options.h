@@ -1,7 +1,7 @@
 // The values of the options that read, write and record the port's registers: --record FILE,
 // --for DURATION, --rate HZ, --watch, --read, --write REG=VALUE, --pulse REG=VALUE,
-// --width DURATION, --port LABEL. Each Take function reads one option's value into the options
-// and says what is wrong with it, empty if nothing is.
+// --width DURATION, --port LABEL. Each Take function reads one option's value into the options,
+// or says what is wrong with it.
 #pragma once
 
 #include <chrono>
@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
 #include "io/line_names.h"
 #include "io/register_map.h"
 
@@ -23,6 +24,16 @@ struct RegisterValue {
     friend bool operator==(const RegisterValue&, const RegisterValue&) = default;
 };
 
+// The port --port or --loopback names when it is none of the real ones.
+enum class BuiltInPort {
+    None,       // a real port by its label, or none named
+    Simulated,  // "simulated": the built-in simulated port, one per user
+    Demo,       // "demo": that port with the demo source playing on it
+};
+
+// An option's value taken, or what is wrong with it.
+using Taken = base::Result<void>;
+
 struct SignalOptions {
     std::string recordFile;                             // --record; "-" is standard output
     std::optional<std::chrono::nanoseconds> duration;   // --for
@@ -33,9 +44,8 @@ struct SignalOptions {
     std::vector<io::lpt::LineLevel> sets;               // --set, in the order given
     std::optional<io::lpt::LineCondition> wait;         // --wait
     std::optional<std::chrono::nanoseconds> width;      // --width
-    std::optional<std::uint16_t> port;                  // --port LABEL
-    bool simulated = false;                             // --port simulated, or demo
-    bool demo = false;                                  // --port demo
+    std::optional<std::uint16_t> port;                  // --port LABEL: a real port
+    BuiltInPort builtIn = BuiltInPort::None;            // --port simulated, or demo
     std::optional<std::chrono::nanoseconds> gapFloor;   // --gap
     std::string format;                                 // --format: "csv" or "vcd"; empty for the default
     std::string gtkwFile;                               // --gtkw: a GTKWave save file for the recording
@@ -44,26 +54,26 @@ struct SignalOptions {
     std::optional<io::lpt::LineCondition> until;        // --until
     bool verbose = false;                               // -v, --verbose: the start-up lines always
     bool force = false;                                 // --force: go on where nothing answers
-    bool json = false;                                  // --json: --read answers in JSON
+    bool json = false;                                  // --json: --read and --ports answer in JSON
 };
 
-std::string TakeRecordFile(SignalOptions& options, std::string_view value);
-std::string TakeDuration(SignalOptions& options, std::string_view value);
-std::string TakeRate(SignalOptions& options, std::string_view value);
-std::string TakeWrite(SignalOptions& options, std::string_view value);
-std::string TakePulse(SignalOptions& options, std::string_view value);
-std::string TakeWidth(SignalOptions& options, std::string_view value);
-std::string TakeSet(SignalOptions& options, std::string_view value);
-std::string TakeWait(SignalOptions& options, std::string_view value);
-std::string TakePort(SignalOptions& options, std::string_view value);
-std::string TakeGap(SignalOptions& options, std::string_view value);
-std::string TakeFormat(SignalOptions& options, std::string_view value);
-std::string TakeGtkw(SignalOptions& options, std::string_view value);
-std::string TakeTrigger(SignalOptions& options, std::string_view value);
-std::string TakePre(SignalOptions& options, std::string_view value);
-std::string TakeUntil(SignalOptions& options, std::string_view value);
-// A port label or "simulated" into port and simulated, as --port and --loopback take it.
-std::string TakePortLabel(std::optional<std::uint16_t>& port, bool& simulated, std::string_view value);
+Taken TakeRecordFile(SignalOptions& options, std::string_view value);
+Taken TakeDuration(SignalOptions& options, std::string_view value);
+Taken TakeRate(SignalOptions& options, std::string_view value);
+Taken TakeWrite(SignalOptions& options, std::string_view value);
+Taken TakePulse(SignalOptions& options, std::string_view value);
+Taken TakeWidth(SignalOptions& options, std::string_view value);
+Taken TakeSet(SignalOptions& options, std::string_view value);
+Taken TakeWait(SignalOptions& options, std::string_view value);
+Taken TakePort(SignalOptions& options, std::string_view value);
+Taken TakeGap(SignalOptions& options, std::string_view value);
+Taken TakeFormat(SignalOptions& options, std::string_view value);
+Taken TakeGtkw(SignalOptions& options, std::string_view value);
+Taken TakeTrigger(SignalOptions& options, std::string_view value);
+Taken TakePre(SignalOptions& options, std::string_view value);
+Taken TakeUntil(SignalOptions& options, std::string_view value);
+// A port label into port, or "simulated" into builtIn, as --port and --loopback take it.
+Taken TakePortLabel(std::optional<std::uint16_t>& port, BuiltInPort& builtIn, std::string_view value);
 
 // "data=0x41", "control=4", "data=0b01000001": a register that can be written and a byte in hex,
 // decimal or binary.
@@ -71,7 +81,7 @@ std::optional<RegisterValue> ParseRegisterValue(std::string_view text);
 
 // A line's condition ("Busy=fall") or level ("pin1=0") as an option takes it; on failure, what
 // is wrong, naming the option's value, in the same words for every option that names a line.
-std::optional<io::lpt::LineCondition> ParseLineConditionOption(std::string_view text, std::string& problem);
-std::optional<io::lpt::LineLevel> ParseLineLevelOption(std::string_view text, std::string& problem);
+base::Result<io::lpt::LineCondition> ParseLineConditionOption(std::string_view text);
+base::Result<io::lpt::LineLevel> ParseLineLevelOption(std::string_view text);
 
 }  // namespace cli

@@ -1,7 +1,9 @@
 #include "cli/startup.h"
 
+#include "cli/exit_status.h"
+#include "cli/program.h"
+
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <system_error>
 
@@ -15,15 +17,13 @@ namespace cli {
 
 namespace {
 
-io::BusChoice Choose(const char* program, const io::ChooseOptions& options)
+base::Result<io::BusChoice> Choose(const io::ChooseOptions& options)
 {
     static io::LinuxSystemCalls sys;
     try {
         return io::ChooseBus(sys, options);
     } catch (const std::system_error& e) {
-        // Going on with raised privileges would be worse than not starting.
-        std::fprintf(stderr, "%s: cannot give up privileges: %s\n", program, e.what());
-        std::exit(1);
+        return base::Problem{std::string("cannot give up privileges: ") + e.what()};
     }
 }
 
@@ -33,6 +33,12 @@ void SayWhatWasFound(const io::BusChoice& choice, const char* program)
 }
 
 }  // namespace
+
+int SayNoBus(const Program& program, const base::Result<io::BusChoice>& failed, std::FILE* err)
+{
+    std::fprintf(err, "%s: %s\n", program.name, failed.Why().c_str());
+    return kExitPrivileges;
+}
 
 void SayFound(const io::BusChoice& choice, const char* program, std::FILE* err, bool everything)
 {
@@ -44,14 +50,17 @@ void SayFound(const io::BusChoice& choice, const char* program, std::FILE* err, 
                      config::ShownPath().c_str(), problem.c_str());
 }
 
-io::BusChoice InstallPortBus(const char* program)
+base::Result<io::BusChoice> InstallPortBus(const char* program)
 {
-    return InstallChosenBus(Choose(program, {}), program);
+    base::Result<io::BusChoice> choice = Choose({});
+    if (!choice)
+        return choice;
+    return InstallChosenBus(std::move(*choice), program);
 }
 
-io::BusChoice ChooseBusFor(const char* program, const io::ChooseOptions& options)
+base::Result<io::BusChoice> ChooseBusFor(const io::ChooseOptions& options)
 {
-    return Choose(program, options);
+    return Choose(options);
 }
 
 io::BusChoice InstallChosenBus(io::BusChoice choice, const char* program)

@@ -1,11 +1,15 @@
 #include "cli/usage.h"
 
+#include "cli/actions.h"
 #include "cli/exit_status.h"
 #include "cli/options.h"
 #include "io/candidate_ports.h"
 #include "io/register_map.h"
 #include "record/gap_rule.h"
 #include "res/version.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace cli {
 namespace {
@@ -86,6 +90,46 @@ std::string OptionLines()
     return lines;
 }
 
+// "--record FILE", "--write REG=VALUE...": an option as the synopsis shows it.
+std::string Entry(std::string_view name)
+{
+    const Option* option = FindOption(name);
+    std::string entry = "--" + std::string(name);
+    if (option != nullptr && !option->valueName.empty())
+        entry += " " + std::string(option->valueName);
+    if (option != nullptr && option->repeatable)
+        entry += "...";
+    return entry;
+}
+
+// After the panel's line, one for each line of the action table's synopsis: its actions, the
+// options they need, then the ones shown in brackets.
+std::string Synopsis(const std::string& program)
+{
+    std::string text = "Usage: " + program + " [OPTION]\n";
+    for (int line = 1;; ++line) {
+        std::string actions;
+        std::string needs;
+        std::vector<std::string_view> shown;
+        for (const ActionRow& row : Actions()) {
+            if (row.synopsisLine != line)
+                continue;
+            actions += (actions.empty() ? "" : " | ") + Entry(row.option);
+            if (!row.needs.empty())
+                needs += " " + Entry(row.needs);
+            for (std::string_view name : row.synopsis)
+                if (std::find(shown.begin(), shown.end(), name) == shown.end())
+                    shown.push_back(name);
+        }
+        if (actions.empty())
+            return text;
+        text += "  or:  " + program + " " + actions + needs;
+        for (std::string_view name : shown)
+            text += " [" + Entry(name) + "]";
+        text += "\n";
+    }
+}
+
 }  // namespace
 
 std::string UsageText(std::string_view program)
@@ -93,10 +137,7 @@ std::string UsageText(std::string_view program)
     const std::string name(program);
     const std::string panel = program == "vellix-term" ? "in the terminal"
                                                          : "in a window, or in the\nterminal when there is no display";
-    return "Usage: " + name + " [OPTION]\n"
-           "  or:  " + name + " --record FILE [--for DURATION] [--rate HZ] [--port PORT]\n"
-           "  or:  " + name + " --watch | --read | --write REG=VALUE... [--port PORT]\n"
-           "  or:  " + name + " --pulse REG=VALUE --width DURATION [--port PORT]\n"
+    return Synopsis(name) +
            "Without an option, " + name + " opens the register panel " + panel + ".\n"
            "\n" +
            OptionLines() +

@@ -107,23 +107,24 @@ std::string SavedTextProblem(const char* pszFileName)
     return S_ISREG(st.st_mode) ? std::string() : "Not a regular file";
 }
 
-std::string WriteSavedText(const CString& strText, const char* pszFileName)
+base::Result<void> WriteSavedText(const CString& strText, const char* pszFileName)
 {
-    std::string strTarget;
-    if (std::string strRefusal = userfile::ResolveOwnLinks(pszFileName, strTarget); !strRefusal.empty())
-        return strRefusal;
+    const base::Result<std::string> resolved = userfile::ResolveOwnLinks(pszFileName);
+    if (!resolved)
+        return base::Problem{resolved.Why()};
+    const std::string& strTarget = *resolved;
 
     struct stat st {};
     const bool bExists = ::stat(strTarget.c_str(), &st) == 0;
     mode_t mode = 0;
     if (bExists) {
         if (S_ISDIR(st.st_mode))
-            return std::strerror(EISDIR);
+            return base::Problem{std::strerror(EISDIR)};
         if (!S_ISREG(st.st_mode))
-            return "Not a regular file";
+            return base::Problem{"Not a regular file"};
         // A file made read-only is kept as it is, although its directory would let it be replaced.
         if (::faccessat(AT_FDCWD, strTarget.c_str(), W_OK, AT_EACCESS) != 0)
-            return userfile::Refusal(errno);
+            return base::Problem{userfile::Refusal(errno)};
         mode = st.st_mode & 07777;
     } else {
         mode = userfile::NewFileMode();
@@ -141,7 +142,7 @@ std::string WriteSavedText(const CString& strText, const char* pszFileName)
         // A directory that takes no new file still lets a writable file in it be written.
         if (bExists)
             return userfile::WriteInPlace(strTarget, st, strText.Str());
-        return userfile::Refusal(errno);
+        return base::Problem{userfile::Refusal(errno)};
     }
     // A file shared with others keeps its owner and group; where ours cannot take them, the old
     // file is written in place instead.
@@ -165,7 +166,7 @@ std::string WriteSavedText(const CString& strText, const char* pszFileName)
     }
     if (!bWritten) {
         ::unlink(strTemp.c_str());
-        return userfile::Refusal(error);
+        return base::Problem{userfile::Refusal(error)};
     }
     return {};
 }

@@ -1,6 +1,8 @@
 // config.ovm: the one remembered setting, the label of the chosen port, in the working directory.
 #pragma once
 
+#include "base/result.h"
+
 #include <string>
 
 #include "afx/cstring.h"
@@ -22,9 +24,8 @@ std::string SavedTextProblem(const char* pszFileName = kFileName);
 // a link planted in a shared directory cannot turn OK into a write elsewhere. The new content
 // replaces the old file in one step where it can; a file with other names, one whose owner and
 // group a new file could not take, or one in a directory that takes no new file is written in
-// place. Returns an empty string when the text was saved, else the reason it was not, in the
-// system's words.
-std::string WriteSavedText(const CString& strText, const char* pszFileName = kFileName);
+// place. Fails with the reason the text was not saved, in the system's words.
+base::Result<void> WriteSavedText(const CString& strText, const char* pszFileName = kFileName);
 
 // The file as a user would look for it: its absolute name where the working directory has one.
 std::string ShownPath(const char* pszFileName = kFileName);

@@ -80,40 +80,42 @@ std::string Refusal(int error)
     return strReason;
 }
 
-std::string ResolveOwnLinks(const char* name, std::string& target)
+base::Result<std::string> ResolveOwnLinks(const char* name)
 {
-    target = name;
+    std::string target = name;
     for (int nHops = 0;; ++nHops) {
         struct stat st {};
-        if (::lstat(target.c_str(), &st) != 0)
-            return errno == ENOENT ? std::string() : Refusal(errno);
+        if (::lstat(target.c_str(), &st) != 0) {
+            if (errno == ENOENT)
+                return target;
+            return base::Problem{Refusal(errno)};
+        }
         if (!S_ISLNK(st.st_mode))
-            return {};
+            return target;
         if (st.st_uid != ::getuid())
-            return "Is a symbolic link that another user owns";
+            return base::Problem{"Is a symbolic link that another user owns"};
         if (nHops == kMostLinks)
-            return std::strerror(ELOOP);
+            return base::Problem{std::strerror(ELOOP)};
         std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
         const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
         if (n < 0)
-            return Refusal(errno);
+            return base::Problem{Refusal(errno)};
         link.resize(static_cast<std::size_t>(n));
         target = link[0] == '/' ? link : DirectoryOf(target) + "/" + link;
     }
 }
 
-int OpenToWrite(const char* name, std::string& refusal)
+base::Result<int> OpenToWrite(const char* name)
 {
-    std::string target;
-    if (refusal = ResolveOwnLinks(name, target); !refusal.empty())
-        return -1;
+    const base::Result<std::string> target = ResolveOwnLinks(name);
+    if (!target)
+        return base::Problem{target.Why()};
     // Not emptied in the open: whose file it is is known only once it is open. A link put in its
     // place since it was looked at is refused rather than followed.
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        refusal = Refusal(errno);
-        return -1;
-    }
+    const int fd = ::open(target->c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return base::Problem{Refusal(errno)};
+    std::string refusal;
     struct stat st {};
     if (::fstat(fd, &st) != 0)
         refusal = Refusal(errno);
@@ -123,19 +125,19 @@ int OpenToWrite(const char* name, std::string& refusal)
         refusal = Refusal(errno);
     if (!refusal.empty()) {
         ::close(fd);
-        return -1;
+        return base::Problem{refusal};
     }
     return fd;
 }
 
-std::string WriteInPlace(const std::string& path, const struct stat& expected, const std::string& text)
+base::Result<void> WriteInPlace(const std::string& path, const struct stat& expected, const std::string& text)
 {
     // Read as well where the file allows it, to keep the old bytes for a failure.
     int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0 && errno == EACCES)
         fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return Refusal(errno);
+        return base::Problem{Refusal(errno)};
     struct stat st {};
     int error = 0;
     if (::fstat(fd, &st) != 0)
@@ -145,7 +147,7 @@ std::string WriteInPlace(const std::string& path, const struct stat& expected, c
         error = EAGAIN;
     if (error != 0) {
         ::close(fd);
-        return error == EAGAIN ? "Was replaced while it was being saved" : Refusal(error);
+        return base::Problem{error == EAGAIN ? "Was replaced while it was being saved" : Refusal(error)};
     }
     std::string old(text.size(), '\0');
     const ssize_t kept = ::pread(fd, old.data(), old.size(), 0);
@@ -168,7 +170,9 @@ std::string WriteInPlace(const std::string& path, const struct stat& expected, c
         error = errno;
         written = false;
     }
-    return written ? std::string() : Refusal(error);
+    if (!written)
+        return base::Problem{Refusal(error)};
+    return {};
 }
 
 }  // namespace userfile

@@ -7,6 +7,8 @@
 
 #include <sys/stat.h>
 
+#include "base/result.h"
+
 namespace userfile {
 
 // A failure, in the system's words; root is told why root, of all users, was refused, since
@@ -29,20 +31,20 @@ std::string TemporaryNameBeside(const std::string& target);
 // since setting it even for a moment would change it for every thread.
 mode_t NewFileMode();
 
-// Where the name leads: the name itself, or where the user's own symbolic links lead. Empty when
-// target is set, else why not: a link that someone else owns is refused, since, planted in a
-// shared directory, it would turn a save into a write to a file of the planter's choosing.
-std::string ResolveOwnLinks(const char* name, std::string& target);
+// Where the name leads: the name itself, or where the user's own symbolic links lead; else why
+// not: a link that someone else owns is refused, since, planted in a shared directory, it would
+// turn a save into a write to a file of the planter's choosing.
+base::Result<std::string> ResolveOwnLinks(const char* name);
 
 // Opens the name to be written from its start, as a recording is: a missing file is made, the
 // user's own file emptied; a device or FIFO is written as it stands. A link of another user's or
-// a file another user owns is refused, untouched. The descriptor, or -1 with refusal set.
-int OpenToWrite(const char* name, std::string& refusal);
+// a file another user owns is refused, untouched. The descriptor, or why there is none.
+base::Result<int> OpenToWrite(const char* name);
 
 // Puts text in place of the content of the regular file at path, which stat described, without
 // making a new file: its owner, group, mode and other names stay as they are. The file is
 // written, synced and then cut to length; if a step fails the old first bytes are put back where
-// they can be. Empty on success, else the reason.
-std::string WriteInPlace(const std::string& path, const struct stat& expected, const std::string& text);
+// they can be. Fails with the reason.
+base::Result<void> WriteInPlace(const std::string& path, const struct stat& expected, const std::string& text);
 
 }  // namespace userfile

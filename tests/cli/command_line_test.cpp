@@ -181,7 +181,7 @@ TEST(SignalOptions, EachCommandLineTakesItsValues)
         {{"--watch"}, Action::Watch, {}},
         {{"--watch", "--for", "10s", "--port", "0xD010"}, Action::Watch,
          With([](auto& o) { o.duration = 10s, o.port = 0xD010; })},
-        {{"--read", "--port=simulated"}, Action::Read, With([](auto& o) { o.port = 0, o.simulated = true; })},
+        {{"--read", "--port=simulated"}, Action::Read, With([](auto& o) { o.builtIn = cli::BuiltInPort::Simulated; })},
         {{"--write", "data=0x41", "--write=control=4", "--write", "data=0b1"}, Action::Write,
          With([](auto& o) { o.writes = {{kData, 0x41}, {kControl, 0x04}, {kData, 0x01}}; })},
         {{"--pulse", "control=0x0D", "--width", "2ms"}, Action::Pulse,
@@ -199,7 +199,7 @@ TEST(SignalOptions, EachCommandLineTakesItsValues)
         EXPECT_EQ(command.signals.pulse, c.signals.pulse) << Show(c.args);
         EXPECT_EQ(command.signals.width, c.signals.width) << Show(c.args);
         EXPECT_EQ(command.signals.port, c.signals.port) << Show(c.args);
-        EXPECT_EQ(command.signals.simulated, c.signals.simulated) << Show(c.args);
+        EXPECT_EQ(command.signals.builtIn, c.signals.builtIn) << Show(c.args);
     }
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/actions.h"
+#include "cli/command_line.h"
 #include "cli/options.h"
 #include "cli/usage.h"
 
@@ -71,6 +73,8 @@ TEST(Options, RowsAreConsistent)
         }
         EXPECT_EQ(option.valueName.empty(), option.value == cli::Value::None) << "--" << option.name;
         EXPECT_EQ(option.take != nullptr, option.value == cli::Value::Required) << "--" << option.name;
+        EXPECT_TRUE(option.flag == nullptr || option.value == cli::Value::None) << "--" << option.name;
+        EXPECT_TRUE(option.needs.empty() || cli::FindOption(option.needs) != nullptr) << "--" << option.name;
         EXPECT_FALSE(option.help.empty()) << "--" << option.name;
     }
 }
@@ -87,6 +91,58 @@ TEST(Options, TheUsageTextListsEachWithItsValue)
         const std::string firstWords(option.help.substr(0, option.help.find(' ', 12)));
         EXPECT_THAT(usage, ::testing::HasSubstr(firstWords)) << entry;
     }
+}
+
+// The action table names options by their names: each must be a row of the option table, every
+// option either asks for an action or goes with one, and each action runs as it is asked.
+TEST(Actions, NameOnlyOptionsOfTheTableAndPlaceEachOption)
+{
+    std::set<cli::Action> actions;
+    std::set<int> precedences;
+    for (const cli::ActionRow& row : cli::Actions()) {
+        EXPECT_TRUE(actions.insert(row.action).second) << "--" << row.option << " twice";
+        EXPECT_TRUE(precedences.insert(row.precedence).second) << "--" << row.option;
+        const auto named = [&](std::string_view name) {
+            EXPECT_NE(cli::FindOption(name), nullptr) << "--" << row.option << " names --" << name;
+        };
+        if (!row.option.empty())
+            named(row.option);
+        for (std::string_view name : row.with)
+            named(name);
+        for (std::string_view name : row.synopsis)
+            named(name);
+        if (!row.needs.empty()) {
+            EXPECT_TRUE(cli::GoesWith(row, row.needs)) << "--" << row.option << " needs --" << row.needs;
+        }
+        if (row.runs == cli::Runs::OnePort) {
+            EXPECT_FALSE(row.verb.empty()) << "--" << row.option;
+            EXPECT_FALSE(row.verbs.empty()) << "--" << row.option;
+        }
+        // What the table says is what the parser does: the option alone asks for the action.
+        if (!row.option.empty() && row.needs.empty() && cli::FindOption(row.option)->value != cli::Value::Required) {
+            const std::string arg = "--" + std::string(row.option);
+            const std::string_view args[] = {arg};
+            EXPECT_EQ(cli::ParseCommandLine(args).action, row.action) << arg;
+        }
+    }
+    for (const cli::Option& option : cli::Options()) {
+        const bool asks = cli::ActionAskedBy(option.name) != nullptr;
+        bool goes = false;
+        for (const cli::ActionRow& row : cli::Actions())
+            goes = goes || cli::GoesWith(row, option.name);
+        EXPECT_NE(asks, goes) << "--" << option.name << ": an action of its own or a value for one, not both";
+    }
+}
+
+// The synopsis is made from the action table; it reads as it always has.
+TEST(Actions, TheSynopsisShowsTheActionsWithTheirOptions)
+{
+    const std::string usage = cli::UsageText("vellix");
+    EXPECT_EQ(usage.substr(0, usage.find("Without an option")),
+              "Usage: vellix [OPTION]\n"
+              "  or:  vellix --record FILE [--for DURATION] [--rate HZ] [--port PORT]\n"
+              "  or:  vellix --watch | --read | --write REG=VALUE... [--port PORT]\n"
+              "  or:  vellix --pulse REG=VALUE --width DURATION [--port PORT]\n");
 }
 
 }  // namespace

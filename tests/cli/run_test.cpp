@@ -72,12 +72,23 @@ protected:
             choice.bus = std::make_unique<io::RecordingBus>(m_rec);
             return choice;
         };
-        const cli::Program program{"vellix", [&] { return cli::InstallChosenBus(choose()); },
+        // A start that cannot give up its privileges chooses no bus at all.
+        const base::Problem kept{"cannot give up privileges: Operation not permitted"};
+        const cli::Program program{"vellix",
+                                   [&]() -> cli::BusResult {
+                                       if (m_privilegesKept)
+                                           return kept;
+                                       return cli::InstallChosenBus(choose());
+                                   },
                                    [&] {
                                        ++m_panelRuns;
                                        return 0;
                                    },
-                                   [&](const io::ChooseOptions&) { return choose(); }};
+                                   [&](const io::ChooseOptions&) -> cli::BusResult {
+                                       if (m_privilegesKept)
+                                           return kept;
+                                       return choose();
+                                   }};
         const int status = cli::Run(program, static_cast<int>(args.size()), args.data(), m_out, m_err);
         out = Contents(m_out);
         err = Contents(m_err);
@@ -91,6 +102,7 @@ protected:
     std::FILE* m_err = std::tmpfile();
     std::string m_modes;      // the kernel's modes of each real port
     bool m_outFull = false;  // standard output is /dev/full: every write fails with ENOSPC
+    bool m_privilegesKept = false;  // the bus choice fails: the privileges cannot be given up
     int m_busChosen = 0;
     int m_panelRuns = 0;
     std::string out;
@@ -115,6 +127,24 @@ TEST_F(Run, AWrongCommandLineSaysWhatInOneLineAndTouchesNothing)
     }
     Start({"--bogus"});
     EXPECT_EQ(err, "vellix: unknown option '--bogus'; see 'vellix --help'\n");
+}
+
+// Where the privileges cannot be given up, nothing runs: not the panel, no command, no port is
+// touched; the one line says why, and the status is 1.
+TEST_F(Run, PrivilegesThatCannotBeGivenUpEndTheStartInOneLine)
+{
+    m_privilegesKept = true;
+    const std::vector<std::vector<const char*>> cases = {
+        {}, {"--ports"}, {"--loopback"}, {"--read"}, {"--record", "-"}, {"--read", "--port", "simulated"},
+    };
+    for (const auto& args : cases) {
+        const std::string shown = args.empty() ? "(panel)" : args[0];
+        EXPECT_EQ(Start(args), 1) << shown;
+        EXPECT_EQ(err, "vellix: cannot give up privileges: Operation not permitted\n") << shown;
+        EXPECT_EQ(out, "") << shown;
+        EXPECT_EQ(m_panelRuns, 0) << shown;
+        EXPECT_TRUE(m_rec.Log().empty()) << shown;
+    }
 }
 
 TEST_F(Run, HelpAndVersionGoToStandardOutputAndTouchNothing)

@@ -90,10 +90,10 @@ int SaveAs(const Runner& runner, const fs::path& dir)
         io::LinuxSystemCalls sys;
         if (runner.uid == 0 && sys.ClearCapabilities() != 0)
             ::_exit(4);
-        const std::string problem = config::WriteSavedText(CString("0x0378"), (dir / "config.ovm").c_str());
-        if (!problem.empty())
-            std::fprintf(stderr, "%s\n", problem.c_str());
-        ::_exit(problem.empty() ? 0 : 1);
+        const base::Result<void> saved = config::WriteSavedText(CString("0x0378"), (dir / "config.ovm").c_str());
+        if (!saved)
+            std::fprintf(stderr, "%s\n", saved.Why().c_str());
+        ::_exit(saved ? 0 : 1);
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
@@ -149,7 +149,8 @@ TEST(SaveCases, ANewFileTakesTheUmaskWhichStaysAsItWas)
         ::umask(mask);
         TempWorkDir work;
         const fs::path file = work.File("choice.ovm");
-        EXPECT_EQ(config::WriteSavedText(CString("0x0378"), file.c_str()), "");
+        const base::Result<void> saved = config::WriteSavedText(CString("0x0378"), file.c_str());
+        EXPECT_TRUE(saved) << saved.Why();
         struct stat st {};
         ASSERT_EQ(::stat(file.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, 0666 & ~mask);

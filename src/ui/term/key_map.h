@@ -3,21 +3,9 @@
 #pragma once
 
 #include "ui/term/curses_api.h"
-
-#include "afx/afxdefs.h"
+#include "ui/term/key_input.h"
 
 namespace ui::term {
-
-struct KeyInput {
-    enum class Kind { None, Key, Char };
-    Kind kind = Kind::None;
-    UINT vk = 0;
-    bool shift = false;
-    bool alt = false;
-    unsigned char ch = 0;
-
-    friend bool operator==(const KeyInput&, const KeyInput&) = default;
-};
 
 inline constexpr wint_t kEscape = 0x1B;
 

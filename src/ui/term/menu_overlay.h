@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "afx/window.h"
-#include "ui/term/key_map.h"
+#include "ui/term/key_input.h"
 
 namespace ui::term {
 

@@ -10,6 +10,7 @@
 
 #include "afx/input.h"
 #include "afx/list_control.h"
+#include "ui/term/key_map.h"
 #include "ui/term/term_frontend.h"
 
 namespace ui::term {

@@ -8,12 +8,12 @@ set(guest_dir ${CMAKE_SOURCE_DIR}/tests/hw/panel)
 
 add_executable(vellix_panel_guest_init ${guest_dir}/guest_init.cpp ${guest_dir}/guest_protocol.cpp
   ${CMAKE_SOURCE_DIR}/tests/hw/guest.cpp)
-target_include_directories(vellix_panel_guest_init PRIVATE ${CMAKE_SOURCE_DIR}/tests/hw)
+target_include_directories(vellix_panel_guest_init PRIVATE ${CMAKE_SOURCE_DIR}/tests/hw ${CMAKE_SOURCE_DIR}/src)
 target_link_options(vellix_panel_guest_init PRIVATE -static)
 
 add_library(vellix_qemu_guest STATIC ${guest_dir}/qemu_guest.cpp ${guest_dir}/guest_protocol.cpp
   ${CMAKE_SOURCE_DIR}/tests/ui/term/vt_screen.cpp ${CMAKE_SOURCE_DIR}/tests/ui/term/panel_screen.cpp)
-target_include_directories(vellix_qemu_guest PUBLIC ${CMAKE_SOURCE_DIR}/tests ${guest_dir})
+target_include_directories(vellix_qemu_guest PUBLIC ${CMAKE_SOURCE_DIR}/tests ${guest_dir} ${CMAKE_SOURCE_DIR}/src)
 target_compile_definitions(vellix_qemu_guest PRIVATE
   VELLIX_TERM_PROGRAM="$<TARGET_FILE:vellix-term>"
   VELLIX_PANEL_GUEST_INIT="$<TARGET_FILE:vellix_panel_guest_init>"

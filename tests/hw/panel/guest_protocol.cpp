@@ -3,21 +3,9 @@
 #include <cctype>
 #include <cstdio>
 
+#include "base/hex_digit.h"
+
 namespace guestproto {
-namespace {
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-}  // namespace
 
 std::string Encode(std::string_view text)
 {
@@ -40,8 +28,8 @@ std::string Decode(std::string_view word)
     std::string out;
     for (std::size_t i = 0; i < word.size(); ++i) {
         if (word[i] == '%' && i + 2 < word.size()) {
-            const int high = HexValue(word[i + 1]);
-            const int low = HexValue(word[i + 2]);
+            const int high = base::HexDigit(word[i + 1]);
+            const int low = base::HexDigit(word[i + 2]);
             if (high >= 0 && low >= 0) {
                 out.push_back(static_cast<char>(high * 16 + low));
                 i += 2;
