@@ -17,6 +17,7 @@ constexpr std::string_view kWaitWith[] = {"for"};
 
 constexpr std::string_view kRecordSynopsis[] = {"for", "rate", "port"};
 constexpr std::string_view kPortSynopsis[] = {"port"};
+constexpr std::string_view kWaitSynopsis[] = {"for", "port"};
 
 constexpr ActionRow kActions[] = {
     {.action = Action::Record, .option = "record", .precedence = 4, .runs = Runs::OnePort, .with = kRecordWith,
@@ -31,9 +32,9 @@ constexpr ActionRow kActions[] = {
      .needs = "width", .needsExample = "2ms", .verb = "pulse", .verbs = "pulses", .timed = true,
      .synopsisLine = 3, .synopsis = kPortSynopsis},
     {.action = Action::Set, .option = "set", .precedence = 9, .runs = Runs::OnePort,
-     .verb = "set a line of", .verbs = "sets a line of"},
+     .verb = "set a line of", .verbs = "sets a line of", .synopsisLine = 4, .synopsis = kPortSynopsis},
     {.action = Action::Wait, .option = "wait", .precedence = 10, .runs = Runs::OnePort, .with = kWaitWith,
-     .verb = "wait on", .verbs = "waits on", .readsOnly = true},
+     .verb = "wait on", .verbs = "waits on", .readsOnly = true, .synopsisLine = 5, .synopsis = kWaitSynopsis},
     {.action = Action::Ports, .option = "ports", .precedence = 2, .runs = Runs::AllPorts, .with = kJsonWith},
     {.action = Action::Loopback, .option = "loopback", .precedence = 3, .runs = Runs::AllPorts},
     {.action = Action::Help, .option = "help", .precedence = 0, .runs = Runs::Answer},

@@ -134,7 +134,7 @@ TEST(Actions, NameOnlyOptionsOfTheTableAndPlaceEachOption)
     }
 }
 
-// The synopsis is made from the action table; it reads as it always has.
+// The synopsis is made from the action table: every action on one port, with its options.
 TEST(Actions, TheSynopsisShowsTheActionsWithTheirOptions)
 {
     const std::string usage = cli::UsageText("vellix");
@@ -142,7 +142,9 @@ TEST(Actions, TheSynopsisShowsTheActionsWithTheirOptions)
               "Usage: vellix [OPTION]\n"
               "  or:  vellix --record FILE [--for DURATION] [--rate HZ] [--port PORT]\n"
               "  or:  vellix --watch | --read | --write REG=VALUE... [--port PORT]\n"
-              "  or:  vellix --pulse REG=VALUE --width DURATION [--port PORT]\n");
+              "  or:  vellix --pulse REG=VALUE --width DURATION [--port PORT]\n"
+              "  or:  vellix --set LINE=0|1... [--port PORT]\n"
+              "  or:  vellix --wait LINE=EVENT [--for DURATION] [--port PORT]\n");
 }
 
 }  // namespace
