@@ -252,10 +252,10 @@ int RunSignalCommand(const Program& program, const CommandLine& command, std::FI
                 const io::SurveyedPort* port = survey.Find(candidate);
                 return port != nullptr && port->floating;
             };
-            const TargetChoice early =
+            const auto early =
                 ChooseSignalTarget(survey, options, saved, verb, hint, floating);
-            if (early.target)
-                picked = early.target->base;
+            if (early)
+                picked = early->base;
             return picked;
         };
         BusResult surveyed = program.chooseBus(choose);
@@ -265,21 +265,20 @@ int RunSignalCommand(const Program& program, const CommandLine& command, std::FI
         const auto readsFloating = [&](std::uint16_t candidate) {
             return record::ReadRegisters(*choice.bus, candidate) == record::Registers{0xFF, 0xFF, 0xFF};
         };
-        TargetChoice chosen =
+        auto chosen =
             ChooseSignalTarget(choice.survey, options, saved, verb, hint, readsFloating);
         // The port picked could not be claimed: no other stands in for it.
-        if (picked && chosen.target && chosen.target->base != *picked) {
-            chosen.target.reset();
-            chosen.problem = "cannot " + verb + " " + io::PortLabel(*picked) + ": " +
-                             io::DescribeWay(*choice.survey.Find(*picked));
-        }
-        SayFound(choice, program.name, err, options.verbose || !chosen.target);
-        if (!chosen.target) {
-            std::fprintf(err, "%s: %s\n", program.name, chosen.problem.c_str());
+        if (picked && chosen && chosen->base != *picked)
+            // (base names the port here, so the namespace is spelled from the top.)
+            chosen = ::base::Problem{"cannot " + verb + " " + io::PortLabel(*picked) + ": " +
+                                     io::DescribeWay(*choice.survey.Find(*picked))};
+        SayFound(choice, program.name, err, options.verbose || !chosen);
+        if (!chosen) {
+            std::fprintf(err, "%s: %s\n", program.name, chosen.Why().c_str());
             return kExitUnreachable;
         }
-        base = chosen.target->base;
-        target = chosen.target->description;
+        base = chosen->base;
+        target = chosen->description;
         if (!options.force && readsFloating(base)) {
             std::fprintf(err,
                          "%s: cannot %s %s: nothing answers there (all three registers read 0xFF, as an address "

@@ -16,31 +16,24 @@ std::string Through(const io::SurveyedPort& port)
 
 }  // namespace
 
-TargetChoice ChooseSignalTarget(const io::PortSurvey& survey, const SignalOptions& options,
+base::Result<SignalTarget> ChooseSignalTarget(const io::PortSurvey& survey, const SignalOptions& options,
                                 std::string_view savedText, std::string_view verb, std::string_view simulatedHint,
                                 const std::function<bool(std::uint16_t)>& readsFloating)
 {
     const auto answers = [&](const io::SurveyedPort& port) {
         return Reached(&port) && (!port.device.empty() || !readsFloating(port.base));
     };
-    TargetChoice choice;
     if (options.port) {
         const io::SurveyedPort* port = survey.Find(*options.port);
         if (Reached(port))
-            choice.target = SignalTarget{port->base, Through(*port)};
-        else
-            choice.problem = io::DescribeRefusal(survey, *options.port, std::string(verb));
-        return choice;
+            return SignalTarget{port->base, Through(*port)};
+        return base::Problem{io::DescribeRefusal(survey, *options.port, std::string(verb))};
     }
-    if (!survey.AnyReached()) {
-        choice.problem = io::DescribeNoneReached(std::string(verb)) + "; " + std::string(simulatedHint);
-        return choice;
-    }
+    if (!survey.AnyReached())
+        return base::Problem{io::DescribeNoneReached(std::string(verb)) + "; " + std::string(simulatedHint)};
     for (const io::SurveyedPort& port : survey.ports) {
-        if (port.label == savedText && answers(port)) {
-            choice.target = SignalTarget{port.base, Through(port) + ", the port saved in config.ovm"};
-            return choice;
-        }
+        if (port.label == savedText && answers(port))
+            return SignalTarget{port.base, Through(port) + ", the port saved in config.ovm"};
     }
     for (const io::SurveyedPort& port : survey.ports) {
         if (!answers(port))
@@ -50,13 +43,11 @@ TargetChoice ChooseSignalTarget(const io::PortSurvey& survey, const SignalOption
             if (!savedText.empty() && named.label == savedText)
                 why += " (config.ovm names " + named.label + ", which " +
                        (Reached(&named) ? "reads 0xFF in every register" : "is not reached") + ")";
-        choice.target = SignalTarget{port.base, Through(port) + why};
-        return choice;
+        return SignalTarget{port.base, Through(port) + why};
     }
-    choice.problem = "no port answers: the ports reached (" + io::ReachedLabels(survey) +
-                     ") read 0xFF in every register, as an address with nothing behind it does; --port names one "
-                     "all the same";
-    return choice;
+    return base::Problem{"no port answers: the ports reached (" + io::ReachedLabels(survey) +
+                         ") read 0xFF in every register, as an address with nothing behind it does; --port names "
+                         "one all the same"};
 }
 
 }  // namespace cli

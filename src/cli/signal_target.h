@@ -8,10 +8,10 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "base/result.h"
 #include "cli/signal_options.h"
 #include "io/port_survey.h"
 
@@ -28,12 +28,8 @@ struct SignalTarget {
 // reached, named with the survey's reason and fix, or no real port at all. verb says what was
 // to be done in a sentence ("record", "read"); simulatedHint how to work on the simulated port
 // instead ("--port simulated records the built-in simulated port").
-struct TargetChoice {
-    std::optional<SignalTarget> target;
-    std::string problem;
-};
 // readsFloating tells, by reading only, whether all three registers of a reached port read 0xFF.
-TargetChoice ChooseSignalTarget(const io::PortSurvey& survey, const SignalOptions& options,
+base::Result<SignalTarget> ChooseSignalTarget(const io::PortSurvey& survey, const SignalOptions& options,
                                 std::string_view savedText, std::string_view verb, std::string_view simulatedHint,
                                 const std::function<bool(std::uint16_t)>& readsFloating);
 

@@ -41,11 +41,31 @@ TEST(SignalTarget, SaysTheWayAndWhoAClaimIsSharedWith)
         survey.ports = {c.port};
         cli::SignalOptions options;
         options.port = 0x378;
-        const cli::TargetChoice choice =
+        const base::Result<cli::SignalTarget> choice =
             cli::ChooseSignalTarget(survey, options, "", "record", "", [](std::uint16_t) { return false; });
-        ASSERT_TRUE(choice.target) << choice.problem;
-        EXPECT_EQ(choice.target->description, c.description);
+        ASSERT_TRUE(choice) << choice.Why();
+        EXPECT_EQ(choice->description, c.description);
     }
+}
+
+// With no target the choice hands up the survey's own sentence, not an empty one.
+TEST(SignalTarget, HandsUpWhyThereIsNone)
+{
+    io::PortSurvey survey;
+    survey.ports = {Port(io::Way::None)};
+    const auto never = [](std::uint16_t) { return false; };
+
+    cli::SignalOptions named;
+    named.port = 0x378;
+    const base::Result<cli::SignalTarget> refused =
+        cli::ChooseSignalTarget(survey, named, "", "record", "--port simulated records it", never);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.Why(), io::DescribeRefusal(survey, 0x378, "record"));
+
+    const base::Result<cli::SignalTarget> none =
+        cli::ChooseSignalTarget(survey, cli::SignalOptions{}, "", "record", "--port simulated records it", never);
+    ASSERT_FALSE(none);
+    EXPECT_EQ(none.Why(), io::DescribeNoneReached("record") + "; --port simulated records it");
 }
 
 }  // namespace
