@@ -26,7 +26,7 @@ bool Answers(io::Bus& bus, std::uint16_t base)
 }  // namespace
 
 int ReportPorts(std::FILE* out, const io::BusChoice& choice, const std::string& saved,
-                const std::string& savedProblem, bool json)
+                const base::Result<void>& savedRead, bool json)
 {
     const io::PortSurvey& survey = choice.survey;
     // The simulated port stands in only when no real port is reached; it is never tested here.
@@ -60,7 +60,7 @@ int ReportPorts(std::FILE* out, const io::BusChoice& choice, const std::string& 
         });
         panelLabel = io::PortLabel(panel.base);
         panelWay = io::DescribeWay(survey, panel.base, io::WayWords::Name);
-        panelWhy = port::Describe(panel, saved, savedProblem);
+        panelWhy = port::Describe(panel, saved, savedRead);
     }
 
     if (json) {

@@ -71,7 +71,7 @@ int Loopback(const Program& program, const CommandLine& command, const io::BusCh
         std::string saved;
         const port::PanelChoice panel = PanelPort(choice, saved);
         base = panel.base;
-        because = ", the port the panel would use (" + port::Describe(panel, saved, config::SavedTextProblem()) + ")";
+        because = ", the port the panel would use (" + port::Describe(panel, saved, config::CheckSavedText()) + ")";
     }
     if (!Reaches(choice, base)) {
         std::fprintf(err, "%s: %s\n", program.name, io::DescribeRefusal(choice.survey, base, "self-test").c_str());
@@ -130,7 +130,7 @@ int Answer(const Program& program, const CommandLine& command, std::FILE* out, s
     if (!choice)
         return SayNoBus(program, choice, err);
     if (command.action == Action::Ports)
-        return cli::ReportPorts(out, *choice, config::ReadSavedText().Str(), config::SavedTextProblem(),
+        return cli::ReportPorts(out, *choice, config::ReadSavedText().Str(), config::CheckSavedText(),
                                 command.signals.json);
     return Loopback(program, command, *choice, out, err);
 }

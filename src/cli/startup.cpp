@@ -45,9 +45,9 @@ void SayFound(const io::BusChoice& choice, const char* program, std::FILE* err, 
     for (const std::string& line : everything ? choice.messages : choice.warnings)
         std::fprintf(err, "%s: %s\n", program, line.c_str());
     // A saved choice that cannot be read would pass for no choice at all.
-    if (const std::string problem = config::SavedTextProblem(); !problem.empty())
+    if (const base::Result<void> readable = config::CheckSavedText(); !readable)
         std::fprintf(err, "%s: %s cannot be read, so no saved port is used: %s\n", program,
-                     config::ShownPath().c_str(), problem.c_str());
+                     config::ShownPath().c_str(), readable.Why().c_str());
 }
 
 base::Result<io::BusChoice> InstallPortBus(const char* program)

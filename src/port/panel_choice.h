@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
 #include "io/candidate_ports.h"
 
 namespace port {
@@ -49,7 +50,7 @@ PanelChoice ChoosePanelPort(std::string_view savedText, const std::vector<std::u
                             const std::function<bool(std::uint16_t)>& answers);
 
 // The reason in words, for a line such as "the panel would use 0x0378: <reason>".
-// savedProblem: why config.ovm, which is there, could not be read; empty if it could.
-std::string Describe(const PanelChoice& choice, std::string_view savedText, std::string_view savedProblem = {});
+// savedRead: whether config.ovm could be read, and if not why.
+std::string Describe(const PanelChoice& choice, std::string_view savedText, const base::Result<void>& savedRead = {});
 
 }  // namespace port

@@ -94,17 +94,22 @@ private:
 
 }  // namespace
 
-std::string SavedTextProblem(const char* pszFileName)
+base::Result<void> CheckSavedText(const char* pszFileName)
 {
     Fd fd(::open(pszFileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (fd.get() < 0)
-        return errno == ENOENT ? std::string() : userfile::Refusal(errno);
+    if (fd.get() < 0) {
+        if (errno == ENOENT)
+            return {};
+        return base::Problem{userfile::Refusal(errno)};
+    }
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0)
-        return userfile::Refusal(errno);
+        return base::Problem{userfile::Refusal(errno)};
     if (S_ISDIR(st.st_mode))
-        return std::strerror(EISDIR);
-    return S_ISREG(st.st_mode) ? std::string() : "Not a regular file";
+        return base::Problem{std::strerror(EISDIR)};
+    if (!S_ISREG(st.st_mode))
+        return base::Problem{"Not a regular file"};
+    return {};
 }
 
 base::Result<void> WriteSavedText(const CString& strText, const char* pszFileName)

@@ -15,9 +15,10 @@ inline constexpr const char* kFileName = "config.ovm";
 // is missing, unreadable, empty or not a file that can be read without waiting.
 CString ReadSavedText(const char* pszFileName = kFileName);
 
-// Why the file, which is there, cannot be read as the saved choice ("Permission denied", "Is a
-// directory", "Not a regular file"); empty when it can be read or is simply missing.
-std::string SavedTextProblem(const char* pszFileName = kFileName);
+// Whether the file can be read as the saved choice: done when it can be or is simply missing;
+// else why the file, which is there, cannot be ("Permission denied", "Is a directory", "Not a
+// regular file").
+base::Result<void> CheckSavedText(const char* pszFileName = kFileName);
 
 // Replaces the file's content with the text, without a line end. Only a regular file is written:
 // another user's symbolic link, a directory, a FIFO or a device in its place is refused, so that

@@ -159,4 +159,33 @@ TEST(SaveCases, ANewFileTakesTheUmaskWhichStaysAsItWas)
     ::umask(saved);
 }
 
+// A saved choice that is there but cannot be read is told from one that is simply missing, in the
+// system's words; read without waiting, so a FIFO does not hold the start-up.
+TEST(SaveCases, TellsWhyTheSavedChoiceCannotBeRead)
+{
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> setUp;
+        const char* problem;  // nullptr: it can be read
+    } cases[] = {
+        {"Missing", [](const fs::path&) {}, nullptr},
+        {"RegularFile", [](const fs::path& f) { WriteFile(f, "0x0278"); }, nullptr},
+        {"Directory", [](const fs::path& f) { fs::create_directory(f); }, "Is a directory"},
+        {"Fifo", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, "Not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempWorkDir work;
+        const fs::path file = work.File("config.ovm");
+        c.setUp(file);
+        const base::Result<void> readable = config::CheckSavedText(file.c_str());
+        if (c.problem == nullptr) {
+            EXPECT_TRUE(readable) << readable.Why();
+        } else {
+            ASSERT_FALSE(readable);
+            EXPECT_EQ(readable.Why(), c.problem);
+        }
+    }
+}
+
 }  // namespace
