@@ -45,15 +45,14 @@ std::string Now()
 std::string PriorityLine(const Priority& priority)
 {
     std::string line = "real-time scheduling ";
-    if (priority.realtimeAsked)
-        line += priority.realtimeError == 0 ? "granted"
-                                            : "refused (" + std::string(std::strerror(priority.realtimeError)) +
-                                                  "): other programs may take the processor and leave gaps";
+    if (priority.realtime)
+        line += *priority.realtime ? "granted"
+                                   : "refused (" + priority.realtime->Why() +
+                                         "): other programs may take the processor and leave gaps";
     else
         line += "not asked for: " + priority.realtimeNotAsked;
-    if (priority.lockAsked)
-        line += priority.lockError == 0 ? "; memory locked"
-                                        : "; memory not locked (" + std::string(std::strerror(priority.lockError)) + ")";
+    if (priority.lock)
+        line += *priority.lock ? "; memory locked" : "; memory not locked (" + priority.lock->Why() + ")";
     return line;
 }
 

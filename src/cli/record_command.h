@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
+#include "base/result.h"
 #include "cli/command_line.h"
 #include "io/bus.h"
 
@@ -13,12 +15,12 @@ namespace cli {
 
 // Whether real-time scheduling and locked memory were asked for and granted, as they were found
 // while the start's privileges held.
+// What was asked for the recording and how it was answered: granted, or refused with the
+// system's reason. Unset when not asked for.
 struct Priority {
-    bool realtimeAsked = false;
-    int realtimeError = 0;        // 0: granted, else the errno value
+    std::optional<base::Result<void>> realtime;
     std::string realtimeNotAsked;  // why it was not asked for
-    bool lockAsked = false;
-    int lockError = 0;
+    std::optional<base::Result<void>> lock;
 };
 
 // Records (or watches) the port at base through bus; target says which and how, in a sentence.

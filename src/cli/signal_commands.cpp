@@ -41,19 +41,24 @@ bool Sleeps(const CommandLine& command)
     return options.rate && record::PeriodOf(*options.rate) >= 1ms;
 }
 
+// A system call's answer of 0 or -errno, worded here where the errno is known.
+base::Result<void> Granted(int answer)
+{
+    if (answer == 0)
+        return {};
+    return base::Problem{std::strerror(-answer)};
+}
+
 void AskForPriority(io::SystemCalls& sys, const CommandLine& command, Priority& priority)
 {
     if (Sleeps(command)) {
-        priority.realtimeAsked = true;
-        priority.realtimeError = -sys.SetRealtimeScheduling(kRealtimePriority);
+        priority.realtime = Granted(sys.SetRealtimeScheduling(kRealtimePriority));
     } else {
         priority.realtimeNotAsked = "a sampler that never pauses would keep other programs, the one it watches "
                                     "among them, from the processor (with --rate 1000 or slower it pauses)";
     }
-    if (command.action != Action::Pulse) {
-        priority.lockAsked = true;
-        priority.lockError = -sys.LockMemory();
-    }
+    if (command.action != Action::Pulse)
+        priority.lock = Granted(sys.LockMemory());
 }
 
 int Read(io::Bus& bus, std::uint16_t base, bool json, std::FILE* out)
