@@ -177,14 +177,14 @@ int RunRecording(const char* program, const CommandLine& command, io::Bus& bus, 
     const record::Progress recorded = sampler.Run(stop.Flag());
     progressLine.Clear();
 
-    int error = sink->Error();
-    if (!toOut && std::fclose(file) != 0 && error == 0)
-        error = errno;
+    base::Result<void> written = sink->Written();
+    if (!toOut && std::fclose(file) != 0 && written)
+        written = base::Problem{std::strerror(errno)};
     std::fprintf(err, "%s: %s%s\n", program, stop.Received() != 0 ? "stopped: " : "", SummaryLine(recorded).c_str());
-    if (error != 0) {
+    if (!written) {
         // Standard output's own failure is said once, by the check of the standard streams at exit.
         if (!toOut)
-            std::fprintf(err, "%s: cannot write %s: %s\n", program, shownFile.c_str(), std::strerror(error));
+            std::fprintf(err, "%s: cannot write %s: %s\n", program, shownFile.c_str(), written.Why().c_str());
         return 1;
     }
     return 0;

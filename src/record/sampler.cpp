@@ -126,7 +126,7 @@ Progress Sampler::Run(const std::atomic<bool>& stop)
     nanoseconds nextSample = m_options.period.value_or(nanoseconds{0});
     nanoseconds nextYield = m_options.yieldEvery;
     nanoseconds nextReport = m_options.progressEvery;
-    const auto stopped = [&] { return stop.load(std::memory_order_relaxed) || m_sink.Error() != 0; };
+    const auto stopped = [&] { return stop.load(std::memory_order_relaxed) || m_sink.Failed(); };
     while (!stopped() && !(m_options.duration && previous >= *m_options.duration)) {
         if (m_options.period) {
             const nanoseconds due = origin + std::min(nextSample, m_options.duration.value_or(nextSample));

@@ -1,6 +1,7 @@
 // Where a recording goes: the first sample, then every change and every gap, then the end.
 #pragma once
 
+#include "base/result.h"
 #include "record/registers.h"
 
 #include <chrono>
@@ -34,8 +35,10 @@ public:
     virtual void Record(const Event& event) = 0;
     // The last sample was taken at `last`; nothing follows.
     virtual void End(std::chrono::nanoseconds last) = 0;
-    // A write failed: the errno value of the first that did; 0 while none has.
-    virtual int Error() const = 0;
+    // Whether a write failed; cheap enough to ask between samples.
+    virtual bool Failed() const = 0;
+    // Done, or why the first write that failed did, in the system's words.
+    virtual base::Result<void> Written() const = 0;
 };
 
 }  // namespace record

@@ -3,15 +3,28 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdarg>
+#include <cstring>
 
 namespace record {
 
+base::Result<void> StreamSink::Written() const
+{
+    if (m_problem)
+        return *m_problem;
+    return {};
+}
+
+void StreamSink::Fail()
+{
+    m_problem = base::Problem{std::strerror(errno != 0 ? errno : EIO)};
+}
+
 void StreamSink::Write(std::string_view text)
 {
-    if (m_error != 0)
+    if (m_problem)
         return;
     if (std::fwrite(text.data(), 1, text.size(), m_out) != text.size())
-        m_error = errno != 0 ? errno : EIO;
+        Fail();
 }
 
 void StreamSink::Print(const char* format, ...)
@@ -27,8 +40,8 @@ void StreamSink::Print(const char* format, ...)
 
 void StreamSink::Flush()
 {
-    if (m_error == 0 && std::fflush(m_out) != 0)
-        m_error = errno != 0 ? errno : EIO;
+    if (!m_problem && std::fflush(m_out) != 0)
+        Fail();
 }
 
 }  // namespace record

@@ -4,13 +4,15 @@
 #include "record/sink.h"
 
 #include <cstdio>
+#include <optional>
 #include <string_view>
 
 namespace record {
 
 class StreamSink : public Sink {
 public:
-    int Error() const override { return m_error; }
+    bool Failed() const override { return m_problem.has_value(); }
+    base::Result<void> Written() const override;
     // Hands what is buffered to the stream's file; a failure is the sink's error, which ends the
     // recording even while the port is quiet and nothing else is written.
     void Flush();
@@ -24,8 +26,11 @@ protected:
     [[gnu::format(printf, 2, 3)]] void Print(const char* format, ...);
 
 private:
+    // Worded once, when the first write fails; never per sample.
+    void Fail();
+
     std::FILE* m_out;
-    int m_error = 0;
+    std::optional<base::Problem> m_problem;
 };
 
 }  // namespace record

@@ -30,7 +30,8 @@ public:
     void Begin(const record::Registers& first) override;
     void Record(const record::Event& event) override;
     void End(std::chrono::nanoseconds last) override;
-    int Error() const override { return 0; }
+    bool Failed() const override { return false; }
+    base::Result<void> Written() const override { return {}; }
 
     // Brings picture up to what the ring holds, reusing its storage. Under the ring's lock only
     // the changes the picture lacks are copied, so the sampler never waits for a whole copy.

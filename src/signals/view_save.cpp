@@ -56,11 +56,11 @@ bool SignalView::Save(SaveFormat format, SaveScope scope)
     else
         sink = std::make_unique<record::CsvSink>(file);
     const std::size_t changes = Replay(source, from, to, *sink);
-    int error = sink->Error();
-    if (std::fclose(file) != 0 && error == 0)
-        error = errno;
-    if (error != 0) {
-        m_status = "Could not write " + path + ": " + std::strerror(error);
+    base::Result<void> written = sink->Written();
+    if (std::fclose(file) != 0 && written)
+        written = base::Problem{std::strerror(errno)};
+    if (!written) {
+        m_status = "Could not write " + path + ": " + written.Why();
         return false;
     }
     m_status = "Saved " + std::to_string(changes) + " changes to " + path;

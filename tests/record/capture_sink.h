@@ -16,12 +16,18 @@ public:
     void Begin(const record::Registers& regs) override { first = regs; }
     void Record(const record::Event& event) override { events.push_back(event); }
     void End(std::chrono::nanoseconds last) override { end = last; }
-    int Error() const override { return error; }
+    bool Failed() const override { return failed; }
+    base::Result<void> Written() const override
+    {
+        if (failed)
+            return base::Problem{"No space left on device"};
+        return {};
+    }
 
     record::Registers first;
     std::vector<record::Event> events;
     std::optional<std::chrono::nanoseconds> end;
-    int error = 0;
+    bool failed = false;
 };
 
 // One pin's level changing at a time, as a recording shows it.

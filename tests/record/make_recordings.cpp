@@ -110,7 +110,7 @@ bool Record(const std::string& dir)
         record::Sampler sampler(inputs, kBase, clock, sink, options);
         const std::atomic<bool> stop{false};
         sampler.Run(stop);
-        if (sink.Error() != 0)
+        if (sink.Failed())
             return false;
     }
     return std::fclose(vcd) == 0 && std::fclose(csv) == 0;

@@ -393,7 +393,7 @@ TEST_F(Recording, StopsWhenAskedAndWhenTheSinkFails)
     EXPECT_EQ(sink.end, 50us);
 
     CaptureSink failing;
-    failing.error = ENOSPC;
+    failing.failed = true;
     m_stop = false;
     record::Sampler stopped(m_port, kBase, clock, failing, options);
     EXPECT_EQ(stopped.Run(m_stop).samples, 1);

@@ -52,7 +52,7 @@ TEST_F(Sinks, VcdNamesAWirePerPinAndKeepsEveryEdgeAndGap)
 {
     record::VcdSink sink(m_file, {"Fri Dec 11 00:35:17 2026", "Vellix 1.0.0", "0x0378 through direct I/O"});
     Play(sink);
-    EXPECT_EQ(sink.Error(), 0);
+    EXPECT_TRUE(sink.Written()) << sink.Written().Why();
     EXPECT_EQ(Contents(m_file),
               "$date\n\tFri Dec 11 00:35:17 2026\n$end\n"
               "$version\n\tVellix 1.0.0\n$end\n"
@@ -169,10 +169,12 @@ TEST_F(Sinks, AFailedWriteIsKeptAndNothingMoreIsTried)
     ASSERT_NE(full, nullptr);
     record::VcdSink vcd(full, {"d", "v", ""});
     Play(vcd);
-    EXPECT_EQ(vcd.Error(), ENOSPC);
+    EXPECT_TRUE(vcd.Failed());
+    EXPECT_EQ(vcd.Written().Why(), "No space left on device");
     record::WatchSink watch(full);
     watch.Begin(kFirst);
-    EXPECT_EQ(watch.Error(), ENOSPC);
+    EXPECT_TRUE(watch.Failed());
+    EXPECT_EQ(watch.Written().Why(), "No space left on device");
     std::fclose(full);
 }
 
