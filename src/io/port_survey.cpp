@@ -116,15 +116,15 @@ std::string DescribeOrigin(const SurveyedPort& port)
 
 namespace {
 
-// Who a shared claim was taken beside: the printer driver, or the others by the kernel's names, so
-// that a user sees which program holds the port too.
-std::string Beside(const SurveyedPort& port)
+// The programs a shared claim was taken beside, other than the printer driver, by the kernel's
+// names with who they are, so that a user sees which program holds the port too; empty if none.
+std::string OtherHolders(const SurveyedPort& port)
 {
     std::string others;
     for (const std::string& name : port.sharedWith)
         if (!IsPrinterDriver(name))
             others += (others.empty() ? "" : ", ") + DescribeHolder(name);
-    return others.empty() ? "the printer driver" : others;
+    return others;
 }
 
 }  // namespace
@@ -145,14 +145,15 @@ std::string DescribeWay(const SurveyedPort& port, WayWords words)
         if (words == WayWords::Phrase)
             return "ppdev (" + port.device + ")";
         return port.leftUnclaimed ? "ppdev, left unclaimed (not asked for)" : "ppdev";
-    case Way::SharedPpdev:
+    case Way::SharedPpdev: {
         if (words == WayWords::Name)
             return port.device;
+        const std::string others = OtherHolders(port);
         if (words == WayWords::Phrase)
-            return "ppdev (" + port.device + ", beside " + Beside(port) + ")";
-        if (Beside(port) != "the printer driver")
-            return "ppdev beside " + Beside(port);
-        return "ppdev beside the printer driver (printing waits until Vellix ends)";
+            return "ppdev (" + port.device + ", beside " + (others.empty() ? "the printer driver" : others) + ")";
+        return others.empty() ? "ppdev beside the printer driver (printing waits until Vellix ends)"
+                              : "ppdev beside " + others;
+    }
     case Way::None:
         break;
     }

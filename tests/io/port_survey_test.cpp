@@ -51,6 +51,18 @@ TEST(PortSurveyWords, EachWayAtEachLength)
     }
 }
 
+// Beside another program the words name it as the kernel does, and no print job is said to wait.
+TEST(PortSurveyWords, ASharedClaimBesideAnotherProgramNamesIt)
+{
+    io::SurveyedPort port = Port(0x378, "0x0378", Way::SharedPpdev, "/dev/parport0");
+    port.sharedWith = {"lp0", "ppdev1"};
+    EXPECT_EQ(io::DescribeWay(port, WayWords::Phrase),
+              "ppdev (/dev/parport0, beside ppdev1 (another program, through ppdev))");
+    EXPECT_EQ(io::DescribeWay(port, WayWords::Full), "ppdev beside ppdev1 (another program, through ppdev)");
+    port.sharedWith = {"lp0"};
+    EXPECT_EQ(io::DescribeWay(port, WayWords::Full), "ppdev beside the printer driver (printing waits until Vellix ends)");
+}
+
 TEST(PortSurveyWords, APortTheSurveyDoesNotHoldIsNotReached)
 {
     io::PortSurvey survey;
